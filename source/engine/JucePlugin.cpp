@@ -1,0 +1,145 @@
+#include "JucePlugin.h"
+
+#include "PluginSettings.h"
+
+namespace
+{
+int readSize (const char* key, const char* fallback, int minimum, int maximum)
+{
+    const int stored = Parameters::parseLeadingInt (PluginSettings::getValue (key, fallback));
+    return std::max (std::min (stored, maximum), minimum);
+}
+} // namespace
+
+JucePlugin::JucePlugin()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
+{
+    createParameters();
+    listenToParameters();
+
+    abBufferA = std::make_unique<SettingsSet> (getParameters().size());
+    abBufferB = std::make_unique<SettingsSet> (getParameters().size());
+    for (auto* parameter : getParameters())
+    {
+        abBufferA->set (parameter->getParameterIndex(), parameter->getValue());
+        abBufferB->set (parameter->getParameterIndex(), parameter->getValue());
+    }
+
+    readEditorSize();
+    analyzerBuffer = std::make_unique<AlignedBlock> (analyzerBlockSize);
+}
+
+JucePlugin::~JucePlugin()
+{
+    analyzerBuffer.reset();
+    abBufferA.reset();
+    abBufferB.reset();
+
+    PluginSettings::setValue (PluginSettings::editorWidth, juce::String (editorWidth.load()));
+    PluginSettings::setValue (PluginSettings::editorHeight, juce::String (editorHeight.load()));
+    PluginSettings::deleteInstance();
+}
+
+template <typename Param>
+Param* JucePlugin::add (std::unique_ptr<Param> parameter)
+{
+    auto* raw = parameter.get();
+    addParameter (parameter.release());
+    return raw;
+}
+
+void JucePlugin::createParameters()
+{
+    using namespace Parameters;
+
+    bypassParam = add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "fxBypass" }, "Bypass", false));
+    volGainParam = add (makeGain ("fxVolGain", "Output Gain"));
+
+    for (int band = 0; band < numBands; ++band)
+        gainParams[(size_t) band] = add (makeGain (bandID ("fxGain", band), bandName ("Gain C", band)));
+
+    for (int band = 0; band < numBands; ++band)
+        freqParams[(size_t) band] = add (makeFreq (band));
+
+    for (int band = 0; band < numBands; ++band)
+        bwParams[(size_t) band] = add (makeBW (band));
+
+    for (int band = 0; band < numBands; ++band)
+        slopeParams[(size_t) band] = add (std::make_unique<juce::AudioParameterInt> (
+            juce::ParameterID { bandID ("fxSlope", band) }, bandName ("Slope C", band), 0, maxSlope, defaultSlope));
+
+    for (int band = 0; band < numBands; ++band)
+        enaParams[(size_t) band] = add (std::make_unique<juce::AudioParameterBool> (
+            juce::ParameterID { bandID ("fxEna", band) }, bandName ("ENA C", band), false));
+
+    selectedBandParam = add (std::make_unique<juce::AudioParameterInt> (
+        juce::ParameterID { "fxSelectedBand" }, "Selected Band", 0, numBands - 1, 0));
+    modeParam = add (std::make_unique<juce::AudioParameterInt> (
+        juce::ParameterID { "fxMode" }, "Processing Mode", 0, numModes - 1, 0));
+    abParam = add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "fxEnaAB" }, "AB", false));
+
+    // Read once per construction; a value outside 0..4 is passed on as read.
+    const int upsamplingDefault = parseLeadingInt (PluginSettings::getValue (PluginSettings::defaultUpsampling, "4"));
+    upsamplingParam = add (std::make_unique<juce::AudioParameterInt> (
+        juce::ParameterID { "fxUpsampling" }, "Upsampling Factor", 0, automaticUpsampling, upsamplingDefault));
+
+    resolParam = add (std::make_unique<juce::AudioParameterInt> (
+        juce::ParameterID { "fxResol" }, "FFT Resolution", 0, 4, defaultResol));
+}
+
+// The engine registers after this, so JUCE (which calls the last registered listener first)
+// lets it see every change before it is queued for the editor.
+void JucePlugin::listenToParameters()
+{
+    using namespace Parameters;
+    auto& parameters = getParameters();
+
+    parameters[bypass]->addListener (this);
+    parameters[volGain]->addListener (this);
+
+    for (int band = 0; band < numBands; ++band)
+        for (int index : { gain (band), freq (band), bw (band), slope (band), ena (band) })
+            parameters[index]->addListener (this);
+
+    for (int index : { selectedBand, mode, enaAB, upsampling, resol })
+        parameters[index]->addListener (this);
+}
+
+void JucePlugin::readEditorSize()
+{
+    editorWidth = readSize (PluginSettings::editorWidth, "642", 600, 1024);
+    editorHeight = readSize (PluginSettings::editorHeight, "370", 345, 590);
+}
+
+const juce::String JucePlugin::getName() const { return JucePlugin_Name; }
+
+void JucePlugin::prepareToPlay (double, int) {}
+
+void JucePlugin::releaseResources()
+{
+    for (auto& peak : peakHold)
+        peak.store (0.0f);
+}
+
+void JucePlugin::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void JucePlugin::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+
+void JucePlugin::reset()
+{
+    for (auto& peak : peakHold)
+        peak.store (0.0f);
+}
+
+void JucePlugin::getStateInformation (juce::MemoryBlock&) {}
+void JucePlugin::setStateInformation (const void*, int) {}
+
+void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
+{
+    parameterChangeQueue.push (parameterIndex, newValue);
+}
+
+void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster*) {}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new JucePlugin(); }

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "AlignedBlock.h"
+#include "ParameterChangeQueue.h"
+#include "Parameters.h"
+#include "SettingsSet.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The processor the host talks to: owns the parameters, the settings sets A and B, the change
+// queue for the editor and the analyzer block, and keeps the peak levels and the editor size.
+class JucePlugin : public juce::AudioProcessor,
+                   public juce::AudioProcessorParameter::Listener,
+                   public juce::ChangeListener
+{
+public:
+    static constexpr int analyzerBlockSize = 2048;
+
+    JucePlugin();
+    ~JucePlugin() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    int getNumPrograms() override { return 0; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Any thread; never blocks or allocates.
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
+    // Message thread.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    // Editor size in pixels, kept across editor openings and stored in the preferences.
+    std::atomic<int> editorWidth { 0 };
+    std::atomic<int> editorHeight { 0 };
+
+    juce::AudioParameterBool* bypassParam = nullptr;
+    juce::AudioParameterInt* modeParam = nullptr;
+    std::array<juce::AudioParameterFloat*, Parameters::numBands> gainParams {};
+    std::array<juce::AudioParameterFloat*, Parameters::numBands> freqParams {};
+    std::array<juce::AudioParameterFloat*, Parameters::numBands> bwParams {};
+    std::array<juce::AudioParameterInt*, Parameters::numBands> slopeParams {};
+    std::array<juce::AudioParameterBool*, Parameters::numBands> enaParams {};
+    juce::AudioParameterFloat* volGainParam = nullptr;
+    juce::AudioParameterBool* abParam = nullptr;
+    juce::AudioParameterInt* resolParam = nullptr;
+    juce::AudioParameterInt* upsamplingParam = nullptr;
+    juce::AudioParameterInt* selectedBandParam = nullptr;
+
+    // Per output channel the largest absolute output sample since it was last cleared.
+    std::array<std::atomic<float>, 2> peakHold {};
+
+    std::unique_ptr<AlignedBlock> analyzerBuffer;
+    std::unique_ptr<SettingsSet> abBufferA;
+    std::unique_ptr<SettingsSet> abBufferB;
+
+    // Set (release) by the engine once analyzerBuffer holds a new block; cleared by the spectrum step.
+    std::atomic<bool> analyzerBlockReady { false };
+
+    // Filled on any thread, drained by the editor's timer.
+    ParameterChangeQueue parameterChangeQueue { Parameters::count };
+
+private:
+    void createParameters();
+    void listenToParameters();
+    void readEditorSize();
+
+    template <typename Param>
+    Param* add (std::unique_ptr<Param> parameter);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JucePlugin)
+};

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what the build needs, then builds and runs every test: once in Release, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the lock-free queue under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh
+
+run() { # run BUILD_DIR BUILD_TYPE [cmake arguments...]
+  local dir=$1 type=$2
+  shift 2
+  echo "== $dir"
+  scripts/configure.sh "$dir" "$type" "$@"
+  cmake --build "$dir"
+  (cd "$dir" && ctest --output-on-failure -j "$(nproc)")
+}
+
+run build/release Release
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run build/asan RelWithDebInfo -DCORVELLE_SANITIZE=address,undefined
+TSAN_OPTIONS=halt_on_error=1 \
+  run build/tsan RelWithDebInfo -DCORVELLE_SANITIZE=thread -DCORVELLE_ONLY_QUEUE_TESTS=ON
