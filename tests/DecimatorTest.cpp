@@ -1,0 +1,87 @@
+#include "Decimator.h"
+#include "VectorOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+TEST (DecimatorTest, TapTablesAreSymmetricLowpassesThatPassTheInputSamples)
+{
+    const std::pair<int, double> tables[] { { 2, 0.99500850457572598 }, { 4, 0.98801921434898199 }, { 8, 0.97766138330267394 } };
+
+    for (const auto& [factor, expectedSum] : tables)
+    {
+        const double* taps = Decimator::tapsFor (factor);
+        EXPECT_EQ (reinterpret_cast<uintptr_t> (taps) % 16, 0u);
+        EXPECT_EQ (taps[Decimator::centreTap], 1.0 / factor);
+        EXPECT_EQ (taps[0], 0.0);
+        EXPECT_EQ (taps[64], 0.0);
+        EXPECT_EQ (taps[65], 0.0) << "the trailing zero";
+
+        double sum = 0.0;
+        for (int t = 0; t < Decimator::numTaps; ++t)
+        {
+            EXPECT_EQ (taps[t], taps[64 - t]) << "x" << factor << ", tap " << t;
+            if (t != Decimator::centreTap && (t - Decimator::centreTap) % factor == 0)
+                EXPECT_EQ (taps[t], 0.0) << "x" << factor << ", tap " << t;
+            sum += taps[t];
+        }
+        EXPECT_NEAR (sum, expectedSum, 1e-15) << "x" << factor;
+    }
+
+    EXPECT_EQ (Decimator::tapsFor (1), Decimator::tapsFor (8)) << "any other factor takes the x8 table";
+}
+
+TEST (DecimatorTest, DotProductIsTheSumOfProductsForEveryLengthAndAlignment)
+{
+    std::mt19937 generator (2);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::vector<double> a (80), b (80);
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        a[i] = dist (generator);
+        b[i] = dist (generator);
+    }
+
+    for (int offset : { 0, 1, 3 })
+        for (int length : { 0, 1, 7, 8, 9, 65 })
+        {
+            long double expected = 0;
+            for (int i = 0; i < length; ++i)
+                expected += (long double) a[(size_t) i] * b[(size_t) (i + offset)];
+            EXPECT_NEAR (VectorOps::dotProduct (a.data(), b.data() + offset, length), (double) expected, 1e-14)
+                << "length " << length << ", offset " << offset;
+        }
+}
+
+// The window of the latest 65 steps wraps around the mirrored lines without a seam: the wet
+// output is the table's filter over the steps just written, the dry output the step 32 back.
+TEST (DecimatorTest, WindowsAcrossTheWrapHoldTheLatestStepsInOrder)
+{
+    Decimator decimator;
+    const double* taps = Decimator::tapsFor (4);
+    std::vector<double> written;
+
+    for (int step = 0; step < 200; ++step)
+    {
+        const double value = std::sin (step * 0.37) + step * 0.01;
+        written.push_back (value);
+        decimator.write (value, -value, 2 * value, -2 * value);
+        EXPECT_EQ (decimator.getLineIndex(), (step + 1) % 65);
+
+        double expected = 0;
+        for (int t = 0; t < Decimator::numTaps; ++t)
+        {
+            const int source = step - 64 + t;
+            expected += source >= 0 ? taps[t] * written[(size_t) source] : 0.0;
+        }
+
+        double wetL, wetR, dryL, dryR;
+        decimator.read (taps, wetL, wetR, dryL, dryR);
+        ASSERT_NEAR (wetL, expected, 1e-12) << "step " << step;
+        ASSERT_NEAR (wetR, -expected, 1e-12) << "step " << step;
+        ASSERT_EQ (dryL, step >= 32 ? 2 * written[(size_t) step - 32] : 0.0) << "step " << step;
+        ASSERT_EQ (dryR, step >= 32 ? -2 * written[(size_t) step - 32] : 0.0) << "step " << step;
+    }
+}
