@@ -90,7 +90,6 @@ TEST (BrevaneIIRFilterTest, IdentitySectionsPassTheInputAndNoSectionsGiveSilence
 
     BrevaneIIRFilter empty (0);
     EXPECT_EQ (empty.getNumSections(), 0);
-    EXPECT_EQ (empty.getCoefficients(), nullptr);
     const LanePair y = empty.processSample (LanePair { 0.7, -0.3 });
     EXPECT_EQ (y[0], 0.0);
     EXPECT_EQ (y[1], 0.0);
@@ -106,7 +105,6 @@ TEST (BrevaneIIRFilterTest, ACopyContinuesExactlyWhereItsSourceStands)
 
     BrevaneIIRFilter copy (filter);
     EXPECT_EQ (copy.getNumSections(), 4);
-    EXPECT_NE (copy.getCoefficients(), filter.getCoefficients());
     for (size_t i = 200; i < x.size(); ++i)
     {
         const LanePair a = filter.processSample (LanePair { x[i], -x[i] });
@@ -129,8 +127,9 @@ TEST (BrevaneIIRFilterTest, SetNumSectionsTakesZeroAsOneAndKeepsEverythingForThe
 
     BrevaneIIRFilter reference (filter);
     filter.setNumSections (2);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (filter.getCoefficients()[i], reference.getCoefficients()[i]);
+    for (int section = 0; section < 2; ++section)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (filter.getCoefficient (section, i), lowpass[i]);
     for (double v : x)
     {
         const LanePair a = filter.processSample (LanePair { v, v });

@@ -31,27 +31,33 @@ TEST (DecimatorTest, TapTablesAreSymmetricLowpassesThatPassTheInputSamples)
     }
 
     EXPECT_EQ (Decimator::tapsFor (1), Decimator::tapsFor (8)) << "any other factor takes the x8 table";
+    for (int factor : { 1, 2, 4, 8 })
+        for (int t = 0; t < Decimator::numTaps; ++t)
+        {
+            ASSERT_EQ (Decimator::tapPairsFor (factor)[t][0], Decimator::tapsFor (factor)[t]);
+            ASSERT_EQ (Decimator::tapPairsFor (factor)[t][1], Decimator::tapsFor (factor)[t]);
+        }
 }
 
-TEST (DecimatorTest, DotProductIsTheSumOfProductsForEveryLengthAndAlignment)
+TEST (DecimatorTest, DotProductSumsTheProductsOfEachLaneForEveryLength)
 {
     std::mt19937 generator (2);
     std::uniform_real_distribution<double> dist (-1.0, 1.0);
-    std::vector<double> a (80), b (80);
+    std::vector<LanePair> a (70), b (70);
     for (size_t i = 0; i < a.size(); ++i)
     {
-        a[i] = dist (generator);
-        b[i] = dist (generator);
+        a[i] = LanePair { dist (generator), dist (generator) };
+        b[i] = LanePair { dist (generator), dist (generator) };
     }
 
-    for (int offset : { 0, 1, 3 })
-        for (int length : { 0, 1, 7, 8, 9, 65 })
+    for (int length : { 0, 1, 3, 4, 5, 65 })
+        for (int lane = 0; lane < 2; ++lane)
         {
             long double expected = 0;
-            for (int i = 0; i < length; ++i)
-                expected += (long double) a[(size_t) i] * b[(size_t) (i + offset)];
-            EXPECT_NEAR (VectorOps::dotProduct (a.data(), b.data() + offset, length), (double) expected, 1e-14)
-                << "length " << length << ", offset " << offset;
+            for (size_t i = 0; i < (size_t) length; ++i)
+                expected += (long double) a[i][lane] * b[i][lane];
+            EXPECT_NEAR (VectorOps::dotProduct (a.data(), b.data(), length)[lane], (double) expected, 1e-14)
+                << "length " << length << ", lane " << lane;
         }
 }
 
@@ -67,7 +73,7 @@ TEST (DecimatorTest, WindowsAcrossTheWrapHoldTheLatestStepsInOrder)
     {
         const double value = std::sin (step * 0.37) + step * 0.01;
         written.push_back (value);
-        decimator.write (value, -value, 2 * value, -2 * value);
+        decimator.write (LanePair { value, -value }, LanePair { 2 * value, -2 * value });
         EXPECT_EQ (decimator.getLineIndex(), (step + 1) % 65);
 
         double expected = 0;
@@ -77,11 +83,11 @@ TEST (DecimatorTest, WindowsAcrossTheWrapHoldTheLatestStepsInOrder)
             expected += source >= 0 ? taps[t] * written[(size_t) source] : 0.0;
         }
 
-        double wetL, wetR, dryL, dryR;
-        decimator.read (taps, wetL, wetR, dryL, dryR);
-        ASSERT_NEAR (wetL, expected, 1e-12) << "step " << step;
-        ASSERT_NEAR (wetR, -expected, 1e-12) << "step " << step;
-        ASSERT_EQ (dryL, step >= 32 ? 2 * written[(size_t) step - 32] : 0.0) << "step " << step;
-        ASSERT_EQ (dryR, step >= 32 ? -2 * written[(size_t) step - 32] : 0.0) << "step " << step;
+        LanePair wet, dry;
+        decimator.read (Decimator::tapPairsFor (4), wet, dry);
+        ASSERT_NEAR (wet[0], expected, 1e-12) << "step " << step;
+        ASSERT_NEAR (wet[1], -expected, 1e-12) << "step " << step;
+        ASSERT_EQ (dry[0], step >= 32 ? 2 * written[(size_t) step - 32] : 0.0) << "step " << step;
+        ASSERT_EQ (dry[1], step >= 32 ? -2 * written[(size_t) step - 32] : 0.0) << "step " << step;
     }
 }

@@ -177,6 +177,36 @@ TEST_F (ProcessingTest, BandsShapeTheSoundAsAnEqualiserShould)
     }
 }
 
+// A gain change on a switched-off band leaves its ramp pending, so that band is redesigned on
+// every sample without effect on the sound, and the engine keeps working sample by sample.
+// Whatever the mode, factor or bypass, that gives exactly what the settled engine gives.
+TEST_F (ProcessingTest, APendingRampOnASwitchedOffBandChangesNothing)
+{
+    const auto in = noise (1500, 4);
+
+    for (int setting = 0; setting <= 3; ++setting)
+        for (int mode = 0; mode <= 4; ++mode)
+            for (bool hostBypass : { false, true })
+            {
+                auto pending = makePlugin();
+                auto settled = makePlugin();
+                for (auto* p : { pending.get(), settled.get() })
+                {
+                    enableEveryBand (*p);
+                    set (p->enaParams[2], 0.0f);
+                    set (p->modeParam, (float) mode);
+                    set (p->volGainParam, -4.5f);
+                    prepare (*p, 44100, setting);
+                }
+                set (pending->gainParams[2], 7.0f);
+
+                const auto out = run (*pending, in, 300, hostBypass);
+                const auto expected = run (*settled, in, 300, hostBypass);
+                ASSERT_EQ (out.left, expected.left) << "setting " << setting << ", mode " << mode << ", host bypass " << hostBypass;
+                ASSERT_EQ (out.right, expected.right) << "setting " << setting << ", mode " << mode << ", host bypass " << hostBypass;
+            }
+}
+
 TEST_F (ProcessingTest, FloatAndDoubleProcessingAgree)
 {
     auto reference = makePlugin();

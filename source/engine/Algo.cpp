@@ -138,7 +138,6 @@ void Algo::prepareToPlay (double newSampleRate)
     if (processor.analyzerBuffer != nullptr)
         processor.analyzerBuffer->clear();
     analyzerRingIndex = 0;
-    analyzerHop = 1024;
 
     for (int band = 0; band < numBands; ++band)
     {

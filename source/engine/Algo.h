@@ -77,7 +77,7 @@ private:
         bool bypass = false;
         bool analyzer = false;
         bool anyBandRamping = false;
-        const double* taps = nullptr;
+        const LanePair* taps = nullptr;
     };
 
     // Crossfade weights of one input sample, each the weight of the unprocessed side.
@@ -104,13 +104,16 @@ private:
     template <typename Sample>
     void processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed);
     BlockValues startBlock();
+    bool isSteady (const BlockValues& block) const noexcept;
+    void processSteadyRun (int count, bool bypassed, const BlockValues& block);
+    void runSteadyChain (LanePair* lanes, int steps);
     void changeSlope (int band, int slope);
-    void processInputSample (double xL, double xR, bool bypassed, const BlockValues& block, double& outL, double& outR);
+    void processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output);
     Weights startInputSample (const BlockValues& block);
-    void runChain (LanePair x, const Weights& w, double& L, double& R);
+    LanePair runChain (LanePair x, const Weights& w);
     LanePair bandChain (LanePair p, const Weights& w);
     LanePair bandOutput (int band, LanePair input, LanePair rest, double weight);
-    void feedAnalyzer (double mono);
+    void feedAnalyzer (const LanePair* out, int count);
     void publishPeaks (float left, float right) noexcept;
 
     JucePlugin& processor;
@@ -160,7 +163,11 @@ private:
 
     AlignedBlock analyzerRing { 2 * analyzerRingSize };
     int analyzerRingIndex = 0;
-    int analyzerHop = 1024;
+    static constexpr int analyzerHop = 1024;
+
+    // A steady run: input and output pairs at the input rate, the lanes at the oversampled rate.
+    static constexpr int runSteps = 512;
+    std::array<LanePair, runSteps> runInput {}, runOutput {}, laneSignal {};
 
     EngineLock engineLock;
     ChangeRelay changeRelay { *this };

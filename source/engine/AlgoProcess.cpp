@@ -32,29 +32,58 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     Sample* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     const int numSamples = buffer.getNumSamples();
 
-    float peakL = -1.0f, peakR = -1.0f;
+    const auto gather = [&] (int start, LanePair* in, int count) {
+        for (int n = 0; n < count; ++n)
+            in[n] = LanePair { left != nullptr ? (double) left[start + n] : 0.0, right != nullptr ? (double) right[start + n] : 0.0 };
+    };
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double xL = left != nullptr ? (double) left[i] : 0.0;
-        const double xR = right != nullptr ? (double) right[i] : 0.0;
-        double outL, outR;
-        processInputSample (xL, xR, bypassed, block, outL, outR);
-
+    double peakL = -1.0, peakR = -1.0;
+    const auto emit = [&] (int start, const LanePair* out, int count) {
         if (left != nullptr)
-            left[i] = (Sample) outL;
+            for (int n = 0; n < count; ++n)
+                left[start + n] = (Sample) out[n][0];
         if (right != nullptr)
-            right[i] = (Sample) outR;
+            for (int n = 0; n < count; ++n)
+                right[start + n] = (Sample) out[n][1];
 
-        peakL = std::max (peakL, (float) std::abs (outL));
-        peakR = std::max (peakR, (float) std::abs (outR));
+        // Values that are not numbers never raise a peak.
+        double l = peakL, r = peakR;
+        for (int n = 0; n < count; ++n)
+        {
+            const double a = std::abs (out[n][0]), b = std::abs (out[n][1]);
+            l = a > l ? a : l;
+            r = b > r ? b : r;
+        }
+        peakL = l;
+        peakR = r;
 
         if (block.analyzer)
-            feedAnalyzer ((outL + outR) * 0.5);
+            feedAnalyzer (out, count);
+    };
+
+    // Sample by sample while anything switches or ramps. Switches and new targets start only at
+    // a block's start, so once steady the engine stays steady to the block's end.
+    int i = 0;
+    for (; i < numSamples && ! isSteady (block); ++i)
+    {
+        LanePair in, out;
+        gather (i, &in, 1);
+        processInputSample (in, bypassed, block, out);
+        emit (i, &out, 1);
     }
 
+    while (i < numSamples)
+    {
+        const int count = std::min (numSamples - i, runSteps / upsamplingFactor);
+        gather (i, runInput.data(), count);
+        processSteadyRun (count, bypassed, block);
+        emit (i, runOutput.data(), count);
+        i += count;
+    }
+
+    // Rounding to single precision keeps the order, so the largest value rounds to the peak.
     if (numSamples > 0)
-        publishPeaks (peakL, peakR);
+        publishPeaks ((float) peakL, (float) peakR);
 
     engineLock.exit();
 }
@@ -64,7 +93,7 @@ Algo::BlockValues Algo::startBlock()
     retargetSmoothers();
 
     BlockValues block;
-    block.taps = Decimator::tapsFor (upsamplingFactor);
+    block.taps = Decimator::tapPairsFor (upsamplingFactor);
 
     for (int band = 0; band < numBands; ++band)
     {
@@ -207,40 +236,32 @@ Algo::Weights Algo::startInputSample (const BlockValues& block)
     return w;
 }
 
-void Algo::processInputSample (double xL, double xR, bool bypassed, const BlockValues& block, double& outL, double& outR)
+void Algo::processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output)
 {
     const Weights w = startInputSample (block);
-
-    const LanePair input { xL, xR };
-    double wetL = 0.0, wetR = 0.0, dryL = 0.0, dryR = 0.0;
+    LanePair wet {}, dry {};
 
     for (int j = 0; j < upsamplingFactor; ++j)
     {
         const LanePair x = j == 0 ? input : LanePair {};
-        double L = x[0], R = x[1];
-
-        if (! bypassed)
-            runChain (x, w, L, R);
+        const LanePair lanes = bypassed ? x : runChain (x, w);
 
         if (upsamplingFactor == 1)
         {
-            wetL = L;
-            wetR = R;
-            dryL = xL;
-            dryR = xR;
+            wet = lanes;
+            dry = x;
         }
         else
         {
-            decimator.write (L, R, x[0], x[1]);
+            decimator.write (lanes, x);
             if (j == 0)
-                decimator.read (block.taps, wetL, wetR, dryL, dryR);
+                decimator.read (block.taps, wet, dry);
         }
     }
 
     // Zero stuffing divides the level by the factor; the gain makes up for it.
     const double g = bypassed ? (double) upsamplingFactor : outputGainFactor;
-    wetL *= g;
-    wetR *= g;
+    wet = wet * g;
 
     if (block.bypass != lastBypass)
     {
@@ -252,26 +273,158 @@ void Algo::processInputSample (double xL, double xR, bool bypassed, const BlockV
     if (bypassFade > 0)
     {
         const double r = ratio (bypassFade);
-        if (block.bypass)
-        {
-            outL = r * wetL + (1.0 - r) * dryL;
-            outR = r * wetR + (1.0 - r) * dryR;
-        }
-        else
-        {
-            outL = (1.0 - r) * wetL + r * dryL;
-            outR = (1.0 - r) * wetR + r * dryR;
-        }
+        output = block.bypass ? r * wet + (1.0 - r) * dry : (1.0 - r) * wet + r * dry;
         --bypassFade;
     }
     else
     {
-        outL = block.bypass ? dryL : wetL;
-        outR = block.bypass ? dryR : wetR;
+        output = block.bypass ? dry : wet;
     }
 }
 
-void Algo::runChain (LanePair x, const Weights& w, double& L, double& R)
+bool Algo::isSteady (const BlockValues& block) const noexcept
+{
+    if (bypassFade > 0 || block.bypass != lastBypass || leftFade > 0 || rightFade > 0 || midSideFade > 0
+        || outputGainSmoother.isSmoothing())
+        return false;
+
+    for (int band = 0; band < numBands; ++band)
+        if (enableFade[(size_t) band] > 0 || slopeFade[(size_t) band] > 0 || isRamping (band))
+            return false;
+
+    return true;
+}
+
+// What processInputSample does once nothing switches or ramps: the same operations in the same
+// order for every filter, with the decisions that no longer change taken once for the run. The
+// low cut runs a step ahead of the inner bands and the high cut a step behind: the three are
+// then independent within an iteration and overlap in the processor's pipeline, while each
+// filter still sees its samples in order.
+void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
+{
+    for (int band = 0; band < numBands; ++band)
+        bandActive[(size_t) band] = block.enable[(size_t) band];
+    const int m = block.mode;
+    processLeft = m == 0 || m == 1;
+    processRight = m == 0 || m == 2;
+    processMid = m == 3;
+    processSide = m == 4;
+
+    const int factor = upsamplingFactor;
+    const int steps = count * factor;
+    const bool midSide = processMid || processSide;
+    const auto encode = [midSide, bypassed] (LanePair x) {
+        return midSide && ! bypassed ? LanePair { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 } : x;
+    };
+
+    LanePair* lanes = laneSignal.data();
+    for (int n = 0; n < count; ++n)
+    {
+        lanes[n * factor] = encode (runInput[(size_t) n]);
+        for (int j = 1; j < factor; ++j)
+            lanes[n * factor + j] = encode (LanePair {});
+    }
+
+    if (! bypassed)
+        runSteadyChain (lanes, steps);
+
+    // Lanes and decoding, then decimation and output.
+    const bool plainLanes = bypassed || (processLeft && processRight && ! midSide);
+    const bool wetA = processLeft || processMid, wetB = processRight || processSide;
+    const auto decode = [&] (LanePair v, LanePair x) {
+        if (plainLanes)
+            return v;
+        const LanePair p = encode (x);
+        const double a = wetA ? v[0] : p[0];
+        const double b = wetB ? v[1] : p[1];
+        return midSide ? LanePair { a + b, a - b } : LanePair { a, b };
+    };
+    const LanePair gain = bypassed ? LanePair { (double) factor, (double) factor } : LanePair { outputGainFactor, outputGainFactor };
+
+    if (factor == 1)
+    {
+        for (int n = 0; n < count; ++n)
+            runOutput[(size_t) n] = block.bypass ? runInput[(size_t) n] : decode (lanes[n], runInput[(size_t) n]) * gain;
+        return;
+    }
+
+    for (int n = 0; n < count; ++n)
+    {
+        const LanePair x = runInput[(size_t) n];
+        const LanePair* step = lanes + n * factor;
+        LanePair wet, dry;
+
+        decimator.write (decode (step[0], x), x);
+        decimator.read (block.taps, wet, dry);
+
+        for (int j = 1; j < factor; ++j)
+            decimator.write (decode (step[j], LanePair {}), LanePair {});
+
+        runOutput[(size_t) n] = block.bypass ? dry : wet * gain;
+    }
+}
+
+void Algo::runSteadyChain (LanePair* lanes, int steps)
+{
+    if (bandActive[0])
+        filters[0]->processRun (lanes, steps);
+
+    // The inner bands and the feedback lowpass have one section each; their coefficients and
+    // state are reached directly, with the weights at rest, in band order.
+    struct Section
+    {
+        const LanePair* c;
+        LanePair* z;
+    };
+    const auto sectionOf = [] (BrevaneIIRFilter& filter) {
+        jassert (filter.getNumSections() == 1);
+        return Section { filter.firstCoefficients(), filter.firstState() };
+    };
+    const auto run = [] (const Section& s, LanePair x) {
+        return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
+    };
+
+    const Section feedbackLowpass = sectionOf (*feedbackFilter);
+    std::array<Section, 5> inner {};
+    std::array<LanePair, 5> weight {};
+    std::array<bool, 5> boosting {};
+    size_t numInner = 0;
+    for (int band = 1; band <= 5; ++band)
+        if (bandActive[(size_t) band])
+        {
+            inner[numInner] = sectionOf (*filters[(size_t) band]);
+            weight[numInner] = LanePair { bandWeight[(size_t) band], bandWeight[(size_t) band] };
+            boosting[numInner] = bandGain[(size_t) band] > 0.0;
+            ++numInner;
+        }
+
+    LanePair memory = feedback;
+    for (int step = 0; step < steps; ++step)
+    {
+        const LanePair w0 = lanes[step];
+        const LanePair u = w0 + run (feedbackLowpass, memory);
+        const LanePair t = -u;
+        memory = LanePair {};
+        LanePair q = -w0;
+
+        for (size_t k = 0; k < numInner; ++k)
+        {
+            const LanePair y = run (inner[k], t);
+            if (boosting[k])
+                q = q + weight[k] * y;
+            else
+                memory = memory + weight[k] * y;
+        }
+
+        lanes[step] = -((w0 + q) + t);
+    }
+    feedback = memory;
+
+    if (bandActive[6])
+        filters[6]->processRun (lanes, steps);
+}
+
+LanePair Algo::runChain (LanePair x, const Weights& w)
 {
     const bool midSide = processMid || processSide;
     const bool midSideMixing = midSideFade > 0 && processMid != processSide;
@@ -292,20 +445,12 @@ void Algo::runChain (LanePair x, const Weights& w, double& L, double& R)
         B = (processRight != processSide && (rightFade > 0 || midSideFade > 0)) ? w.laneB * p[1] + (1.0 - w.laneB) * v[1] : v[1];
 
     if (! midSide)
-    {
-        L = A;
-        R = B;
-    }
-    else if (midSideMixing)
-    {
-        L = w.midSide * A + (1.0 - w.midSide) * (A + B);
-        R = w.midSide * B + (1.0 - w.midSide) * (A - B);
-    }
-    else
-    {
-        L = A + B;
-        R = A - B;
-    }
+        return LanePair { A, B };
+
+    if (midSideMixing)
+        return LanePair { w.midSide * A + (1.0 - w.midSide) * (A + B), w.midSide * B + (1.0 - w.midSide) * (A - B) };
+
+    return LanePair { A + B, A - B };
 }
 
 // Low cut in series; the inner bands all filter the same signal: boosting outputs are added,
@@ -368,23 +513,29 @@ LanePair Algo::bandOutput (int band, LanePair input, LanePair rest, double weigh
     return y;
 }
 
-void Algo::feedAnalyzer (double mono)
+// The mono average of the output into the ring; at every hop the latest block goes to the
+// processor unless it still holds one not yet taken, and a change message is raised either way.
+void Algo::feedAnalyzer (const LanePair* out, int count)
 {
-    if (analyzerRingIndex % analyzerHop == 0)
+    for (int n = 0; n < count; ++n)
     {
-        if (! processor.analyzerBlockReady.load (std::memory_order_acquire) && processor.analyzerBuffer != nullptr)
+        if (analyzerRingIndex % analyzerHop == 0)
         {
-            std::memcpy (processor.analyzerBuffer->get(), analyzerRing.get() + analyzerRingIndex,
-                         (size_t) analyzerRingSize * sizeof (double));
-            processor.analyzerBlockReady.store (true, std::memory_order_release);
+            if (! processor.analyzerBlockReady.load (std::memory_order_acquire) && processor.analyzerBuffer != nullptr)
+            {
+                std::memcpy (processor.analyzerBuffer->get(), analyzerRing.get() + analyzerRingIndex,
+                             (size_t) analyzerRingSize * sizeof (double));
+                processor.analyzerBlockReady.store (true, std::memory_order_release);
+            }
+
+            changeRelay.post();
         }
 
-        changeRelay.post();
+        const double mono = (out[n][0] + out[n][1]) * 0.5;
+        analyzerRing[(size_t) analyzerRingIndex] = mono;
+        analyzerRing[(size_t) (analyzerRingIndex + analyzerRingSize)] = mono;
+        analyzerRingIndex = (analyzerRingIndex + 1) % analyzerRingSize;
     }
-
-    analyzerRing[(size_t) analyzerRingIndex] = mono;
-    analyzerRing[(size_t) (analyzerRingIndex + analyzerRingSize)] = mono;
-    analyzerRingIndex = (analyzerRingIndex + 1) % analyzerRingSize;
 }
 
 // Only the audio thread raises the peaks; the editor and resets lower them meanwhile.

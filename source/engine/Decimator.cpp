@@ -49,6 +49,21 @@ constexpr Table mirror (const Half& half)
 alignas (16) constexpr Table tapsX2 = mirror (halfX2);
 alignas (16) constexpr Table tapsX4 = mirror (halfX4);
 alignas (16) constexpr Table tapsX8 = mirror (halfX8);
+
+// Each tap once per lane, for filtering both channels at once.
+using PairTable = std::array<LanePair, Decimator::numTaps>;
+
+PairTable pairsOf (const Table& table)
+{
+    PairTable pairs {};
+    for (size_t t = 0; t < pairs.size(); ++t)
+        pairs[t] = LanePair { table[t], table[t] };
+    return pairs;
+}
+
+alignas (16) const PairTable pairsX2 = pairsOf (tapsX2);
+alignas (16) const PairTable pairsX4 = pairsOf (tapsX4);
+alignas (16) const PairTable pairsX8 = pairsOf (tapsX8);
 } // namespace
 
 const double* Decimator::tapsFor (int factor) noexcept
@@ -61,22 +76,27 @@ const double* Decimator::tapsFor (int factor) noexcept
     }
 }
 
+const LanePair* Decimator::tapPairsFor (int factor) noexcept
+{
+    switch (factor)
+    {
+        case 2: return pairsX2.data();
+        case 4: return pairsX4.data();
+        default: return pairsX8.data();
+    }
+}
+
 Decimator::Decimator() { clear(); }
 
 void Decimator::clear() noexcept
 {
-    wetLineL.clear();
-    wetLineR.clear();
-    dryLineL.clear();
-    dryLineR.clear();
+    wetBlock.clear();
+    dryBlock.clear();
     lineIndex = 0;
 }
 
-void Decimator::read (const double* taps, double& wetL, double& wetR, double& dryL, double& dryR) const noexcept
+void Decimator::read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) const noexcept
 {
-    const size_t k = (size_t) lineIndex;
-    wetL = VectorOps::dotProduct (taps, wetLineL.get() + k, numTaps);
-    wetR = VectorOps::dotProduct (taps, wetLineR.get() + k, numTaps);
-    dryL = dryLineL[k + centreTap];
-    dryR = dryLineR[k + centreTap];
+    wet = VectorOps::dotProduct (tapPairs, wetLine + lineIndex, numTaps);
+    dry = dryLine[lineIndex + centreTap];
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "AlignedBlock.h"
+#include "LanePair.h"
 
 // Upsampling by zero stuffing and the way back: delay lines of the last 65 oversampled steps of
 // the processed (wet) and of the zero-stuffed input (dry) pairs, and the 65-tap lowpass that
-// brings the wet pair back to the input rate. Each line holds its 65 samples twice, so the
-// window of the latest 65 steps is always one contiguous run.
+// brings the wet pair back to the input rate. Each line holds its 65 steps twice, so the window
+// of the latest 65 steps is always one contiguous run; left and right sit side by side.
 class Decimator
 {
 public:
@@ -17,35 +18,31 @@ public:
     // table. 65 taps and one further 0, 16-byte aligned.
     static const double* tapsFor (int factor) noexcept;
 
+    // The same table with each tap once per lane, for filtering both channels at once.
+    static const LanePair* tapPairsFor (int factor) noexcept;
+
     Decimator();
 
     void clear() noexcept;
 
     // Audio thread; never blocks or allocates. Writes one oversampled step of both pairs.
-    void write (double wetL, double wetR, double dryL, double dryR) noexcept
+    void write (LanePair wet, LanePair dry) noexcept
     {
         const int i = lineIndex;
-        put (wetLineL, i, wetL);
-        put (wetLineR, i, wetR);
-        put (dryLineL, i, dryL);
-        put (dryLineR, i, dryR);
+        wetLine[i] = wetLine[i + numTaps] = wet;
+        dryLine[i] = dryLine[i + numTaps] = dry;
         lineIndex = i == numTaps - 1 ? 0 : i + 1;
     }
 
     // Audio thread; never blocks or allocates. The outputs of the 65 steps that end with the
     // last one written: the filtered wet pair and the dry pair 32 steps back.
-    void read (const double* taps, double& wetL, double& wetR, double& dryL, double& dryR) const noexcept;
+    void read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) const noexcept;
 
     int getLineIndex() const noexcept { return lineIndex; }
 
 private:
-    static void put (const AlignedBlock& line, int i, double value) noexcept
-    {
-        line[(size_t) i] = value;
-        line[(size_t) (i + numTaps)] = value;
-    }
-
-    AlignedBlock wetLineL { lineLength }, wetLineR { lineLength };
-    AlignedBlock dryLineL { lineLength }, dryLineR { lineLength };
+    AlignedBlock wetBlock { 2 * lineLength }, dryBlock { 2 * lineLength };
+    LanePair* const wetLine = reinterpret_cast<LanePair*> (wetBlock.get());
+    LanePair* const dryLine = reinterpret_cast<LanePair*> (dryBlock.get());
     int lineIndex = 0;
 };
