@@ -128,7 +128,7 @@ private:
     // Set by the parameter listeners on any thread, taken by the audio thread at block start.
     std::atomic<uint32_t> pendingTargets { 0 };
 
-    // The gain and weight of each inner band while its gain smoother is at rest.
+    // The latest value of each inner band's gain smoother and the weight it gives.
     std::array<double, numBands> bandGain {};
     std::array<double, numBands> bandWeight {};
 

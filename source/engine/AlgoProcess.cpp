@@ -295,11 +295,9 @@ bool Algo::isSteady (const BlockValues& block) const noexcept
     return true;
 }
 
-// What processInputSample does once nothing switches or ramps: the same operations in the same
-// order for every filter, with the decisions that no longer change taken once for the run. The
-// low cut runs a step ahead of the inner bands and the high cut a step behind: the three are
-// then independent within an iteration and overlap in the processor's pipeline, while each
-// filter still sees its samples in order.
+// What processInputSample does once nothing switches or ramps, arranged stage by stage over the
+// run: every filter sees the same samples in the same order and each sample takes the same
+// operations, so every result is the same; the decisions that no longer change are taken once.
 void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
 {
     for (int band = 0; band < numBands; ++band)
@@ -384,18 +382,25 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
         return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
     };
 
+    // Boosting and cutting bands each in band order: each kind sums into its own value.
     const Section feedbackLowpass = sectionOf (*feedbackFilter);
-    std::array<Section, 5> inner {};
-    std::array<LanePair, 5> weight {};
-    std::array<bool, 5> boosting {};
-    size_t numInner = 0;
+    std::array<Section, 5> boosts {}, cuts {};
+    std::array<LanePair, 5> boostWeights {}, cutWeights {};
+    size_t numBoosts = 0, numCuts = 0;
     for (int band = 1; band <= 5; ++band)
         if (bandActive[(size_t) band])
         {
-            inner[numInner] = sectionOf (*filters[(size_t) band]);
-            weight[numInner] = LanePair { bandWeight[(size_t) band], bandWeight[(size_t) band] };
-            boosting[numInner] = bandGain[(size_t) band] > 0.0;
-            ++numInner;
+            const LanePair w { bandWeight[(size_t) band], bandWeight[(size_t) band] };
+            if (bandGain[(size_t) band] > 0.0)
+            {
+                boosts[numBoosts] = sectionOf (*filters[(size_t) band]);
+                boostWeights[numBoosts++] = w;
+            }
+            else
+            {
+                cuts[numCuts] = sectionOf (*filters[(size_t) band]);
+                cutWeights[numCuts++] = w;
+            }
         }
 
     LanePair memory = feedback;
@@ -404,17 +409,14 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
         const LanePair w0 = lanes[step];
         const LanePair u = w0 + run (feedbackLowpass, memory);
         const LanePair t = -u;
-        memory = LanePair {};
-        LanePair q = -w0;
 
-        for (size_t k = 0; k < numInner; ++k)
-        {
-            const LanePair y = run (inner[k], t);
-            if (boosting[k])
-                q = q + weight[k] * y;
-            else
-                memory = memory + weight[k] * y;
-        }
+        memory = LanePair {};
+        for (size_t k = 0; k < numCuts; ++k)
+            memory = memory + cutWeights[k] * run (cuts[k], t);
+
+        LanePair q = -w0;
+        for (size_t k = 0; k < numBoosts; ++k)
+            q = q + boostWeights[k] * run (boosts[k], t);
 
         lanes[step] = -((w0 + q) + t);
     }
