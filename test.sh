@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then builds and runs every test: once in Release, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the lock-free queue under ThreadSanitizer.
+# Installs what the build needs, then builds and runs every test: once in Release (with a short
+# smoke run of the benchmarks), once under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the lock-free queue under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +17,8 @@ run() { # run BUILD_DIR BUILD_TYPE [cmake arguments...]
 }
 
 run build/release Release
+echo "== benchmarks (smoke run; figures are indicative only)"
+build/release/bench/corvelle_bench --benchmark_min_time=0.05
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run build/asan RelWithDebInfo -DCORVELLE_SANITIZE=address,undefined
 TSAN_OPTIONS=halt_on_error=1 \

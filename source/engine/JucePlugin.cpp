@@ -29,6 +29,9 @@ JucePlugin::JucePlugin()
 
     readEditorSize();
     analyzerBuffer = std::make_unique<AlignedBlock> (analyzerBlockSize);
+
+    algo = std::make_unique<Algo> (*this);
+    algo->addChangeListener (this);
 }
 
 JucePlugin::~JucePlugin()
@@ -40,6 +43,8 @@ JucePlugin::~JucePlugin()
     PluginSettings::setValue (PluginSettings::editorWidth, juce::String (editorWidth.load()));
     PluginSettings::setValue (PluginSettings::editorHeight, juce::String (editorHeight.load()));
     PluginSettings::deleteInstance();
+
+    algo.reset();
 }
 
 template <typename Param>
@@ -115,7 +120,7 @@ void JucePlugin::readEditorSize()
 
 const juce::String JucePlugin::getName() const { return JucePlugin_Name; }
 
-void JucePlugin::prepareToPlay (double, int) {}
+void JucePlugin::prepareToPlay (double sampleRate, int) { algo->prepareToPlay (sampleRate); }
 
 void JucePlugin::releaseResources()
 {
@@ -123,8 +128,23 @@ void JucePlugin::releaseResources()
         peak.store (0.0f);
 }
 
-void JucePlugin::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void JucePlugin::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+template <typename Sample>
+void JucePlugin::process (juce::AudioBuffer<Sample>& buffer, bool bypassed)
+{
+    algo->process (buffer, bypassed);
+
+    const int numSamples = buffer.getNumSamples();
+    const int lastOutput = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int channel = getTotalNumInputChannels(); channel < lastOutput; ++channel)
+        buffer.clear (channel, 0, numSamples);
+}
+
+void JucePlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { process (buffer, false); }
+void JucePlugin::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { process (buffer, false); }
+
+// The host's bypass still runs upsampling and decimation, so the output keeps the latency.
+void JucePlugin::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { process (buffer, true); }
+void JucePlugin::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { process (buffer, true); }
 
 void JucePlugin::reset()
 {
@@ -140,6 +160,17 @@ void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
     parameterChangeQueue.push (parameterIndex, newValue);
 }
 
-void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster*) {}
+void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != algo.get() || getActiveEditor() == nullptr)
+        return;
+
+    if (! analyzerBlockReady.load (std::memory_order_acquire))
+        return;
+
+    // The analyzer's spectrum of analyzerBuffer is computed here, before the block is released.
+
+    analyzerBlockReady.store (false, std::memory_order_release);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new JucePlugin(); }

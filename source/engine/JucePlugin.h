@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignedBlock.h"
+#include "Algo.h"
 #include "ParameterChangeQueue.h"
 #include "Parameters.h"
 #include "SettingsSet.h"
@@ -29,6 +30,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
 
     double getTailLengthSeconds() const override { return 0.0; }
@@ -85,6 +88,9 @@ public:
     // Filled on any thread, drained by the editor's timer.
     ParameterChangeQueue parameterChangeQueue { Parameters::count };
 
+    // The filter engine; created last in the constructor, deleted after the preferences store.
+    std::unique_ptr<Algo> algo;
+
 private:
     void createParameters();
     void listenToParameters();
@@ -92,6 +98,9 @@ private:
 
     template <typename Param>
     Param* add (std::unique_ptr<Param> parameter);
+
+    template <typename Sample>
+    void process (juce::AudioBuffer<Sample>& buffer, bool bypassed);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JucePlugin)
 };

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "AlignedBlock.h"
+#include "BrevaneIIRFilter.h"
+#include "ChangeRelay.h"
+#include "CoefficientSet.h"
+#include "Decimator.h"
+#include "EngineLock.h"
+#include "LanePair.h"
+#include "Parameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class JucePlugin;
+
+// The filter engine: seven bands at the oversampled rate, processing modes, upsampling and
+// decimation, output gain, crossfaded switching, bypass and the analyzer feed. The owning
+// processor's parameters are read through its typed pointers.
+class Algo : public juce::AudioProcessorParameter::Listener,
+             public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int numBands = Parameters::numBands;
+    static constexpr int analyzerRingSize = 2048;
+
+    explicit Algo (JucePlugin& owner);
+    ~Algo() override;
+
+    // Any thread; never blocks or allocates. Only marks the smoother: the audio thread takes the
+    // parameter's value as the smoother's new target at the start of its next block.
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
+    // Host set-up thread, with processing stopped. Puts the smoothers at rest on the parameters,
+    // clears lines, memories, fades and the analyzer ring, then prepares.
+    void prepareToPlay (double newSampleRate);
+
+    // Fixes factor, output gain, reported latency and crossfade length, and loads every filter.
+    // Waits for a running block to finish.
+    void prepare();
+
+    // Designs band 0 … 6, or all of them for -1, and the feedback lowpass. Advances each designed
+    // band's frequency and bandwidth smoothers one step. Called with the engine lock held.
+    void updateCoefficients (int band);
+
+    // Audio thread; never blocks. Allocates only when a band's slope changes.
+    void process (juce::AudioBuffer<float>& buffer, bool bypassed);
+    void process (juce::AudioBuffer<double>& buffer, bool bypassed);
+
+    int getUpsamplingFactor() const noexcept { return upsamplingFactor; }
+    int getUpsamplingIndex() const noexcept { return upsamplingIndex; }
+    int getCrossfadeLength() const noexcept { return crossfadeLength; }
+    double getOutputGainFactor() const noexcept { return outputGainFactor; }
+    const CoefficientSet& getBandCoefficients (int band) const noexcept { return *bandCoefficients[(size_t) band]; }
+    const CoefficientSet& getFeedbackCoefficients() const noexcept { return *feedbackCoefficients; }
+    const BrevaneIIRFilter& getFilter (int band) const noexcept { return *filters[(size_t) band]; }
+    EngineLock& getEngineLock() noexcept { return engineLock; }
+
+    // Message thread: sends the change message the audio thread raised, without waiting for the
+    // relay's timer.
+    void deliverPendingChangeMessage() { changeRelay.deliverPending(); }
+
+private:
+    using LinearSmoother = juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>;
+    using MultiplicativeSmoother = juce::SmoothedValue<double, juce::ValueSmoothingTypes::Multiplicative>;
+
+    // What the block polls once at its start.
+    struct BlockValues
+    {
+        std::array<bool, numBands> enable {};
+        int mode = 0;
+        bool bypass = false;
+        bool analyzer = false;
+        bool anyBandRamping = false;
+        const LanePair* taps = nullptr;
+    };
+
+    // Crossfade weights of one input sample, each the weight of the unprocessed side.
+    struct Weights
+    {
+        std::array<double, numBands> band {};
+        double laneA = 0.0, laneB = 0.0, midSide = 0.0;
+    };
+
+    // Bit of each smoother in pendingTargets.
+    static constexpr uint32_t outputGainBit = 1u;
+    static constexpr uint32_t gainBit (int band) { return 1u << (1 + band); }
+    static constexpr uint32_t frequencyBit (int band) { return 1u << (1 + numBands + band); }
+    static constexpr uint32_t bandwidthBit (int band) { return 1u << (1 + 2 * numBands + band); }
+    static constexpr bool isInnerBand (int band) { return band >= 1 && band <= 5; }
+
+    void prepareLocked();
+    void loadFilter (BrevaneIIRFilter& filter, const CoefficientSet& set);
+    void retargetSmoothers() noexcept;
+    void refreshBandWeight (int band) noexcept;
+    bool isRamping (int band) const noexcept;
+    double ratio (int counter) const noexcept { return (double) counter / (double) crossfadeLength; }
+
+    template <typename Sample>
+    void processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed);
+    BlockValues startBlock();
+    bool isSteady (const BlockValues& block) const noexcept;
+    void processSteadyRun (int count, bool bypassed, const BlockValues& block);
+    void runSteadyChain (LanePair* lanes, int steps);
+    void changeSlope (int band, int slope);
+    void processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output);
+    Weights startInputSample (const BlockValues& block);
+    LanePair runChain (LanePair x, const Weights& w);
+    LanePair bandChain (LanePair p, const Weights& w);
+    LanePair bandOutput (int band, LanePair input, LanePair rest, double weight);
+    void feedAnalyzer (const LanePair* out, int count);
+    void publishPeaks (float left, float right) noexcept;
+
+    JucePlugin& processor;
+    double sampleRate = 0.0;
+
+    double outputGainFactor = 1.0;
+    LinearSmoother outputGainSmoother;
+    std::array<LinearSmoother, numBands> gainSmoothers;
+    std::array<MultiplicativeSmoother, numBands> frequencySmoothers;
+    std::array<MultiplicativeSmoother, numBands> bandwidthSmoothers;
+
+    // Set by the parameter listeners on any thread, taken by the audio thread at block start.
+    std::atomic<uint32_t> pendingTargets { 0 };
+
+    // The latest value of each inner band's gain smoother and the weight it gives.
+    std::array<double, numBands> bandGain {};
+    std::array<double, numBands> bandWeight {};
+
+    Decimator decimator;
+
+    std::array<bool, numBands> bandActive {};
+    bool processLeft = true, processRight = true, processMid = false, processSide = false;
+    std::array<int, numBands> enableFade {};
+    int leftFade = 0, rightFade = 0, midSideFade = 0;
+    std::array<int, numBands> slopeFade {};
+    int bypassFade = 0;
+
+    // The slope the band's filters are built for: designs always use it, so a refresh never
+    // writes more sections than the filters have, whatever the parameter does meanwhile.
+    std::array<int, numBands> lastSlope {};
+    std::array<int, numBands> lastEnable {};
+    int lastMode = 0;
+    bool lastBypass = false;
+
+    LanePair feedback {};
+    std::unique_ptr<BrevaneIIRFilter> feedbackFilter;
+    std::array<std::unique_ptr<BrevaneIIRFilter>, numBands> filters;
+    std::array<std::unique_ptr<BrevaneIIRFilter>, numBands> previous;
+
+    std::array<std::unique_ptr<CoefficientSet>, numBands> bandCoefficients;
+    std::unique_ptr<CoefficientSet> feedbackCoefficients;
+
+    int upsamplingFactor = 1;
+    int crossfadeLength = 0;
+    int upsamplingIndex = 0;
+    int autoUpsamplingIndex = 3;
+
+    AlignedBlock analyzerRing { 2 * analyzerRingSize };
+    int analyzerRingIndex = 0;
+    static constexpr int analyzerHop = 1024;
+
+    // A steady run: input and output pairs at the input rate, the lanes at the oversampled rate.
+    static constexpr int runSteps = 512;
+    std::array<LanePair, runSteps> runInput {}, runOutput {}, laneSignal {};
+
+    EngineLock engineLock;
+    ChangeRelay changeRelay { *this };
+
+    const double smoothingTime = 0.02;
+    const double crossfadeTime = 0.01;
+    const double bandWeightScale = 2.5;
+};

@@ -1,0 +1,560 @@
+// Per-sample processing: the band chain at the oversampled rate, modes, crossfades, bypass,
+// output gain, peak levels and the analyzer feed.
+#include "Algo.h"
+
+#include "JucePlugin.h"
+#include "PluginSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void Algo::process (juce::AudioBuffer<float>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
+void Algo::process (juce::AudioBuffer<double>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
+
+template <typename Sample>
+void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (! engineLock.tryEnter())
+    {
+        buffer.clear();
+        return;
+    }
+
+    const BlockValues block = startBlock();
+
+    // Buses are stereo; a buffer with fewer channels reads silence for a missing input channel
+    // and drops the output that has no channel.
+    const int numChannels = buffer.getNumChannels();
+    Sample* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
+    Sample* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const int numSamples = buffer.getNumSamples();
+
+    const auto gather = [&] (int start, LanePair* in, int count) {
+        for (int n = 0; n < count; ++n)
+            in[n] = LanePair { left != nullptr ? (double) left[start + n] : 0.0, right != nullptr ? (double) right[start + n] : 0.0 };
+    };
+
+    double peakL = -1.0, peakR = -1.0;
+    const auto emit = [&] (int start, const LanePair* out, int count) {
+        if (left != nullptr)
+            for (int n = 0; n < count; ++n)
+                left[start + n] = (Sample) out[n][0];
+        if (right != nullptr)
+            for (int n = 0; n < count; ++n)
+                right[start + n] = (Sample) out[n][1];
+
+        // Values that are not numbers never raise a peak.
+        double l = peakL, r = peakR;
+        for (int n = 0; n < count; ++n)
+        {
+            const double a = std::abs (out[n][0]), b = std::abs (out[n][1]);
+            l = a > l ? a : l;
+            r = b > r ? b : r;
+        }
+        peakL = l;
+        peakR = r;
+
+        if (block.analyzer)
+            feedAnalyzer (out, count);
+    };
+
+    // Sample by sample while anything switches or ramps. Switches and new targets start only at
+    // a block's start, so once steady the engine stays steady to the block's end.
+    int i = 0;
+    for (; i < numSamples && ! isSteady (block); ++i)
+    {
+        LanePair in, out;
+        gather (i, &in, 1);
+        processInputSample (in, bypassed, block, out);
+        emit (i, &out, 1);
+    }
+
+    while (i < numSamples)
+    {
+        const int count = std::min (numSamples - i, runSteps / upsamplingFactor);
+        gather (i, runInput.data(), count);
+        processSteadyRun (count, bypassed, block);
+        emit (i, runOutput.data(), count);
+        i += count;
+    }
+
+    // Rounding to single precision keeps the order, so the largest value rounds to the peak.
+    if (numSamples > 0)
+        publishPeaks ((float) peakL, (float) peakR);
+
+    engineLock.exit();
+}
+
+Algo::BlockValues Algo::startBlock()
+{
+    retargetSmoothers();
+
+    BlockValues block;
+    block.taps = Decimator::tapPairsFor (upsamplingFactor);
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto b = (size_t) band;
+        const int slope = processor.slopeParams[b]->get();
+        const bool enable = processor.enaParams[b]->get();
+        block.enable[b] = enable;
+
+        if (slope != lastSlope[b])
+            changeSlope (band, slope);
+
+        if ((enable ? 1 : 0) != lastEnable[b])
+        {
+            if (enableFade[b] == 0)
+                enableFade[b] = crossfadeLength;
+            lastEnable[b] = enable ? 1 : 0;
+        }
+
+        if (isInnerBand (band))
+            refreshBandWeight (band);
+        block.anyBandRamping = block.anyBandRamping || isRamping (band);
+    }
+
+    block.mode = processor.modeParam->get();
+    block.bypass = processor.bypassParam->get();
+    block.analyzer = PluginSettings::isAnalyzerEnabled();
+
+    const int o = lastMode, m = block.mode;
+    if (o != m)
+    {
+        const auto oneOf = [o, m] (int a, int b) { return (o == a || o == b) != (m == a || m == b); };
+        const auto start = [this] (int& fade) {
+            if (fade == 0)
+                fade = crossfadeLength;
+        };
+
+        if (oneOf (0, 1))
+            start (leftFade);
+        if (oneOf (0, 2))
+            start (rightFade);
+        if (o == 3 || o == 4 || m == 3 || m == 4)
+            start (midSideFade);
+        lastMode = m;
+    }
+
+    return block;
+}
+
+// The old filters go on from where they stand in the copies while the new ones start from
+// silence; the two are crossfaded.
+void Algo::changeSlope (int band, int slope)
+{
+    const auto b = (size_t) band;
+    lastSlope[b] = slope;
+    updateCoefficients (band);
+
+    previous[b] = std::make_unique<BrevaneIIRFilter> (*filters[b]);
+    loadFilter (*filters[b], *bandCoefficients[b]);
+
+    if (slopeFade[b] == 0)
+        slopeFade[b] = crossfadeLength;
+}
+
+Algo::Weights Algo::startInputSample (const BlockValues& block)
+{
+    if (outputGainSmoother.isSmoothing())
+        outputGainFactor = upsamplingFactor * std::exp (outputGainSmoother.getNextValue() * 0.115129254);
+
+    const int m = block.mode;
+    processLeft = m == 0 || m == 1 || leftFade > 0;
+    processRight = m == 0 || m == 2 || rightFade > 0;
+    if (midSideFade == 0)
+    {
+        processMid = m == 3;
+        processSide = m == 4;
+    }
+    else
+    {
+        // While mid/side fades, a lane only ever joins.
+        processMid = processMid || m == 3;
+        processSide = processSide || m == 4;
+    }
+
+    Weights w;
+    if (leftFade > 0)
+        w.laneA = (m == 0 || m == 1) ? ratio (leftFade) : 1.0 - ratio (leftFade);
+    if (rightFade > 0)
+        w.laneB = (m == 0 || m == 2) ? ratio (rightFade) : 1.0 - ratio (rightFade);
+    if (midSideFade > 0)
+    {
+        const double r = ratio (midSideFade);
+        if (leftFade == 0)
+            w.laneA = m == 3 ? r : 1.0 - r;
+        if (rightFade == 0)
+            w.laneB = m == 4 ? r : 1.0 - r;
+        w.midSide = (m == 3 || m == 4) ? r : 1.0 - r;
+    }
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto b = (size_t) band;
+
+        if (enableFade[b] > 0)
+        {
+            // A band being switched off stays active until its fade ends.
+            if (block.enable[b])
+            {
+                bandActive[b] = true;
+                w.band[b] = ratio (enableFade[b]);
+            }
+            else
+            {
+                w.band[b] = 1.0 - ratio (enableFade[b]);
+            }
+
+            --enableFade[b];
+            if (slopeFade[b] > 0)
+                --slopeFade[b];
+        }
+        else
+        {
+            bandActive[b] = block.enable[b];
+            if (slopeFade[b] > 0)
+            {
+                w.band[b] = ratio (slopeFade[b]);
+                --slopeFade[b];
+            }
+        }
+
+        if (block.anyBandRamping && isRamping (band))
+        {
+            updateCoefficients (band);
+            filters[b]->loadAllSections (bandCoefficients[b]->values);
+        }
+    }
+
+    leftFade = std::max (leftFade - 1, 0);
+    rightFade = std::max (rightFade - 1, 0);
+    midSideFade = std::max (midSideFade - 1, 0);
+    return w;
+}
+
+void Algo::processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output)
+{
+    const Weights w = startInputSample (block);
+    LanePair wet {}, dry {};
+
+    for (int j = 0; j < upsamplingFactor; ++j)
+    {
+        const LanePair x = j == 0 ? input : LanePair {};
+        const LanePair lanes = bypassed ? x : runChain (x, w);
+
+        if (upsamplingFactor == 1)
+        {
+            wet = lanes;
+            dry = x;
+        }
+        else
+        {
+            decimator.write (lanes, x);
+            if (j == 0)
+                decimator.read (block.taps, wet, dry);
+        }
+    }
+
+    // Zero stuffing divides the level by the factor; the gain makes up for it.
+    const double g = bypassed ? (double) upsamplingFactor : outputGainFactor;
+    wet = wet * g;
+
+    if (block.bypass != lastBypass)
+    {
+        if (bypassFade == 0)
+            bypassFade = crossfadeLength;
+        lastBypass = block.bypass;
+    }
+
+    if (bypassFade > 0)
+    {
+        const double r = ratio (bypassFade);
+        output = block.bypass ? r * wet + (1.0 - r) * dry : (1.0 - r) * wet + r * dry;
+        --bypassFade;
+    }
+    else
+    {
+        output = block.bypass ? dry : wet;
+    }
+}
+
+bool Algo::isSteady (const BlockValues& block) const noexcept
+{
+    if (bypassFade > 0 || block.bypass != lastBypass || leftFade > 0 || rightFade > 0 || midSideFade > 0
+        || outputGainSmoother.isSmoothing())
+        return false;
+
+    for (int band = 0; band < numBands; ++band)
+        if (enableFade[(size_t) band] > 0 || slopeFade[(size_t) band] > 0 || isRamping (band))
+            return false;
+
+    return true;
+}
+
+// What processInputSample does once nothing switches or ramps, arranged stage by stage over the
+// run: every filter sees the same samples in the same order and each sample takes the same
+// operations, so every result is the same; the decisions that no longer change are taken once.
+void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
+{
+    for (int band = 0; band < numBands; ++band)
+        bandActive[(size_t) band] = block.enable[(size_t) band];
+    const int m = block.mode;
+    processLeft = m == 0 || m == 1;
+    processRight = m == 0 || m == 2;
+    processMid = m == 3;
+    processSide = m == 4;
+
+    const int factor = upsamplingFactor;
+    const int steps = count * factor;
+    const bool midSide = processMid || processSide;
+    const auto encode = [midSide, bypassed] (LanePair x) {
+        return midSide && ! bypassed ? LanePair { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 } : x;
+    };
+
+    LanePair* lanes = laneSignal.data();
+    for (int n = 0; n < count; ++n)
+    {
+        lanes[n * factor] = encode (runInput[(size_t) n]);
+        for (int j = 1; j < factor; ++j)
+            lanes[n * factor + j] = encode (LanePair {});
+    }
+
+    if (! bypassed)
+        runSteadyChain (lanes, steps);
+
+    // Lanes and decoding, then decimation and output.
+    const bool plainLanes = bypassed || (processLeft && processRight && ! midSide);
+    const bool wetA = processLeft || processMid, wetB = processRight || processSide;
+    const auto decode = [&] (LanePair v, LanePair x) {
+        if (plainLanes)
+            return v;
+        const LanePair p = encode (x);
+        const double a = wetA ? v[0] : p[0];
+        const double b = wetB ? v[1] : p[1];
+        return midSide ? LanePair { a + b, a - b } : LanePair { a, b };
+    };
+    const LanePair gain = bypassed ? LanePair { (double) factor, (double) factor } : LanePair { outputGainFactor, outputGainFactor };
+
+    if (factor == 1)
+    {
+        for (int n = 0; n < count; ++n)
+            runOutput[(size_t) n] = block.bypass ? runInput[(size_t) n] : decode (lanes[n], runInput[(size_t) n]) * gain;
+        return;
+    }
+
+    for (int n = 0; n < count; ++n)
+    {
+        const LanePair x = runInput[(size_t) n];
+        const LanePair* step = lanes + n * factor;
+        LanePair wet, dry;
+
+        decimator.write (decode (step[0], x), x);
+        decimator.read (block.taps, wet, dry);
+
+        for (int j = 1; j < factor; ++j)
+            decimator.write (decode (step[j], LanePair {}), LanePair {});
+
+        runOutput[(size_t) n] = block.bypass ? dry : wet * gain;
+    }
+}
+
+void Algo::runSteadyChain (LanePair* lanes, int steps)
+{
+    if (bandActive[0])
+        filters[0]->processRun (lanes, steps);
+
+    // The inner bands and the feedback lowpass have one section each; their coefficients and
+    // state are reached directly, with the weights at rest, in band order.
+    struct Section
+    {
+        const LanePair* c;
+        LanePair* z;
+    };
+    const auto sectionOf = [] (BrevaneIIRFilter& filter) {
+        jassert (filter.getNumSections() == 1);
+        return Section { filter.firstCoefficients(), filter.firstState() };
+    };
+    const auto run = [] (const Section& s, LanePair x) {
+        return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
+    };
+
+    // Boosting and cutting bands each in band order: each kind sums into its own value.
+    const Section feedbackLowpass = sectionOf (*feedbackFilter);
+    std::array<Section, 5> boosts {}, cuts {};
+    std::array<LanePair, 5> boostWeights {}, cutWeights {};
+    size_t numBoosts = 0, numCuts = 0;
+    for (int band = 1; band <= 5; ++band)
+        if (bandActive[(size_t) band])
+        {
+            const LanePair w { bandWeight[(size_t) band], bandWeight[(size_t) band] };
+            if (bandGain[(size_t) band] > 0.0)
+            {
+                boosts[numBoosts] = sectionOf (*filters[(size_t) band]);
+                boostWeights[numBoosts++] = w;
+            }
+            else
+            {
+                cuts[numCuts] = sectionOf (*filters[(size_t) band]);
+                cutWeights[numCuts++] = w;
+            }
+        }
+
+    LanePair memory = feedback;
+    for (int step = 0; step < steps; ++step)
+    {
+        const LanePair w0 = lanes[step];
+        const LanePair u = w0 + run (feedbackLowpass, memory);
+        const LanePair t = -u;
+
+        memory = LanePair {};
+        for (size_t k = 0; k < numCuts; ++k)
+            memory = memory + cutWeights[k] * run (cuts[k], t);
+
+        LanePair q = -w0;
+        for (size_t k = 0; k < numBoosts; ++k)
+            q = q + boostWeights[k] * run (boosts[k], t);
+
+        lanes[step] = -((w0 + q) + t);
+    }
+    feedback = memory;
+
+    if (bandActive[6])
+        filters[6]->processRun (lanes, steps);
+}
+
+LanePair Algo::runChain (LanePair x, const Weights& w)
+{
+    const bool midSide = processMid || processSide;
+    const bool midSideMixing = midSideFade > 0 && processMid != processSide;
+
+    LanePair p = x;
+    if (midSide)
+    {
+        const LanePair ms { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 };
+        p = midSideMixing ? w.midSide * x + (1.0 - w.midSide) * ms : ms;
+    }
+
+    const LanePair v = bandChain (p, w);
+
+    double A = p[0], B = p[1];
+    if (processLeft || processMid)
+        A = (processLeft != processMid && (leftFade > 0 || midSideFade > 0)) ? w.laneA * p[0] + (1.0 - w.laneA) * v[0] : v[0];
+    if (processRight || processSide)
+        B = (processRight != processSide && (rightFade > 0 || midSideFade > 0)) ? w.laneB * p[1] + (1.0 - w.laneB) * v[1] : v[1];
+
+    if (! midSide)
+        return LanePair { A, B };
+
+    if (midSideMixing)
+        return LanePair { w.midSide * A + (1.0 - w.midSide) * (A + B), w.midSide * B + (1.0 - w.midSide) * (A - B) };
+
+    return LanePair { A + B, A - B };
+}
+
+// Low cut in series; the inner bands all filter the same signal: boosting outputs are added,
+// cutting outputs are fed back one step later through a lowpass and subtracted, which divides
+// them out; high cut in series.
+LanePair Algo::bandChain (LanePair p, const Weights& w)
+{
+    LanePair v = p;
+
+    if (bandActive[0])
+        v = bandOutput (0, v, v, w.band[0]);
+
+    const LanePair w0 = v;
+    const LanePair u = w0 + feedbackFilter->processSample (feedback);
+    const LanePair t = -u;
+    feedback = LanePair {};
+    LanePair q = -w0;
+
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto b = (size_t) band;
+        if (! bandActive[b])
+            continue;
+
+        const LanePair y = bandOutput (band, t, LanePair {}, w.band[b]);
+
+        // Gain ramps advance once per oversampled step, and only while the band is active.
+        if (gainSmoothers[b].isSmoothing())
+        {
+            bandGain[b] = gainSmoothers[b].getNextValue();
+            bandWeight[b] = std::abs (bandGain[b] / 18.0) * bandWeightScale;
+        }
+
+        if (bandGain[b] > 0.0)
+            q = q + bandWeight[b] * y;
+        else
+            feedback = feedback + bandWeight[b] * y;
+    }
+
+    v = -((w0 + q) + t);
+
+    if (bandActive[6])
+        v = bandOutput (6, v, v, w.band[6]);
+
+    return v;
+}
+
+// A band's output for its input; while it fades, mixed with its rest value (what the band
+// yields when off), or with its old filters' output run on the rest value during a slope fade.
+LanePair Algo::bandOutput (int band, LanePair input, LanePair rest, double weight)
+{
+    const auto b = (size_t) band;
+    const bool sloping = slopeFade[b] > 0;
+    const LanePair o = sloping ? previous[b]->processSample (rest) : rest;
+    const LanePair y = filters[b]->processSample (input);
+
+    if (enableFade[b] > 0 || sloping)
+        return weight * o + (1.0 - weight) * y;
+
+    return y;
+}
+
+// The mono average of the output into the ring; at every hop the latest block goes to the
+// processor unless it still holds one not yet taken, and a change message is raised either way.
+void Algo::feedAnalyzer (const LanePair* out, int count)
+{
+    for (int n = 0; n < count; ++n)
+    {
+        if (analyzerRingIndex % analyzerHop == 0)
+        {
+            if (! processor.analyzerBlockReady.load (std::memory_order_acquire) && processor.analyzerBuffer != nullptr)
+            {
+                std::memcpy (processor.analyzerBuffer->get(), analyzerRing.get() + analyzerRingIndex,
+                             (size_t) analyzerRingSize * sizeof (double));
+                processor.analyzerBlockReady.store (true, std::memory_order_release);
+            }
+
+            changeRelay.post();
+        }
+
+        const double mono = (out[n][0] + out[n][1]) * 0.5;
+        analyzerRing[(size_t) analyzerRingIndex] = mono;
+        analyzerRing[(size_t) (analyzerRingIndex + analyzerRingSize)] = mono;
+        analyzerRingIndex = (analyzerRingIndex + 1) % analyzerRingSize;
+    }
+}
+
+// Only the audio thread raises the peaks; the editor and resets lower them meanwhile.
+void Algo::publishPeaks (float left, float right) noexcept
+{
+    const std::array<float, 2> blockPeaks { left, right };
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        auto& peak = processor.peakHold[channel];
+        float current = peak.load (std::memory_order_relaxed);
+        while (blockPeaks[channel] > current
+               && ! peak.compare_exchange_weak (current, blockPeaks[channel], std::memory_order_relaxed))
+        {
+        }
+    }
+}
+
+template void Algo::processBlock (juce::AudioBuffer<float>&, bool);
+template void Algo::processBlock (juce::AudioBuffer<double>&, bool);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "AlignedBlock.h"
+#include "LanePair.h"
+
+#include <memory>
+
+// A cascade of second-order sections in direct form I, run on lanes A and B at once. Both lanes
+// share the coefficients and keep their own state, so a lane gives bit for bit what a one-channel
+// cascade with the same coefficients gives. Each coefficient is kept once per lane, ready for the
+// vector unit.
+class BrevaneIIRFilter
+{
+public:
+    static constexpr int valuesPerSection = 5; // b0, b1, b2, a1, a2
+
+    // Coefficients and state are left undefined: the caller loads and clears them.
+    explicit BrevaneIIRFilter (int numSections);
+
+    // The copy continues exactly where this filter stands.
+    BrevaneIIRFilter (const BrevaneIIRFilter& other);
+    BrevaneIIRFilter& operator= (const BrevaneIIRFilter&) = delete;
+
+    virtual ~BrevaneIIRFilter();
+
+    // 0 is taken as 1. A new count leaves coefficients and state undefined until loaded and
+    // cleared; the same count keeps both. May allocate.
+    void setNumSections (int n);
+    int getNumSections() const noexcept { return numSections; }
+
+    // Writes one section's five values into every section; the state is left as it is.
+    // Audio thread; never blocks or allocates.
+    void loadAllSections (const double* values) noexcept;
+
+    double getCoefficient (int section, int index) const noexcept
+    {
+        return coefficients[section * valuesPerSection + index][0];
+    }
+
+    void clearState() noexcept;
+
+    // One section: coefficients b0, b1, b2, a1, a2 and state x1, x2, y1, y2. The order of
+    // operations is part of the filter's definition.
+    static LanePair processSection (const LanePair* c, LanePair& x1, LanePair& x2, LanePair& y1, LanePair& y2, LanePair x) noexcept
+    {
+        const LanePair y = ((c[0] * x + c[1] * x1) + c[2] * x2) - c[3] * y1 - c[4] * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    // Audio thread; never blocks or allocates. Returns 0 on both lanes when there is no section.
+    LanePair processSample (LanePair x) noexcept
+    {
+        LanePair y {};
+        const LanePair* c = coefficients;
+        LanePair* z = state;
+
+        for (int s = 0; s < numSections; ++s, c += valuesPerSection, z += 4)
+            x = y = processSection (c, z[0], z[1], z[2], z[3], x);
+
+        return y;
+    }
+
+    // Audio thread; never blocks or allocates. Filters count samples in place, each exactly as
+    // processSample would; the state stays in registers for the whole run.
+    void processRun (LanePair* samples, int count) noexcept;
+
+    // The first section's coefficients and state, for callers that run a one-section filter
+    // alongside others.
+    const LanePair* firstCoefficients() const noexcept { return coefficients; }
+    LanePair* firstState() noexcept { return state; }
+
+private:
+    template <int sections>
+    void processRunWith (LanePair* samples, int count) noexcept;
+
+    void allocate();
+
+    std::unique_ptr<AlignedBlock> coefficientBlock, stateBlock;
+    LanePair* coefficients = nullptr; // numSections × 5
+    int numSections = 0;
+    LanePair* state = nullptr; // numSections × 4: x1, x2, y1, y2
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AlignedBlock.h"
+#include "LanePair.h"
+
+// Upsampling by zero stuffing and the way back: delay lines of the last 65 oversampled steps of
+// the processed (wet) and of the zero-stuffed input (dry) pairs, and the 65-tap lowpass that
+// brings the wet pair back to the input rate. Each line holds its 65 steps twice, so the window
+// of the latest 65 steps is always one contiguous run; left and right sit side by side.
+class Decimator
+{
+public:
+    static constexpr int numTaps = 65;
+    static constexpr int centreTap = 32; // the delay in oversampled steps
+    static constexpr int lineLength = 2 * numTaps;
+
+    // The table for an upsampling factor: 2 and 4 have their own, any other factor takes the ×8
+    // table. 65 taps and one further 0, 16-byte aligned.
+    static const double* tapsFor (int factor) noexcept;
+
+    // The same table with each tap once per lane, for filtering both channels at once.
+    static const LanePair* tapPairsFor (int factor) noexcept;
+
+    Decimator();
+
+    void clear() noexcept;
+
+    // Audio thread; never blocks or allocates. Writes one oversampled step of both pairs.
+    void write (LanePair wet, LanePair dry) noexcept
+    {
+        const int i = lineIndex;
+        wetLine[i] = wetLine[i + numTaps] = wet;
+        dryLine[i] = dryLine[i + numTaps] = dry;
+        lineIndex = i == numTaps - 1 ? 0 : i + 1;
+    }
+
+    // Audio thread; never blocks or allocates. The outputs of the 65 steps that end with the
+    // last one written: the filtered wet pair and the dry pair 32 steps back.
+    void read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) const noexcept;
+
+    int getLineIndex() const noexcept { return lineIndex; }
+
+private:
+    AlignedBlock wetBlock { 2 * lineLength }, dryBlock { 2 * lineLength };
+    LanePair* const wetLine = reinterpret_cast<LanePair*> (wetBlock.get());
+    LanePair* const dryLine = reinterpret_cast<LanePair*> (dryBlock.get());
+    int lineIndex = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "LanePair.h"
+
+// The few vector routines the engine needs from a platform library, written so the compiler
+// keeps them in SIMD registers.
+namespace VectorOps
+{
+// The sum over i of a[i] × b[i], for both lanes at once: two dot products of interleaved
+// channels. Any thread; never blocks or allocates.
+LanePair dotProduct (const LanePair* a, const LanePair* b, int length) noexcept;
+} // namespace VectorOps

@@ -1,0 +1,139 @@
+#include "HostedPlugin.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The built bundle processing audio inside JUCE's VST 3 host, as a DAW runs it.
+namespace
+{
+const juce::File bundle { CORVELLE_BUNDLE };
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+
+// Parameter indices as the host sees them.
+constexpr int upsamplingIndex = 40;
+constexpr int bellGainIndex = 5, bellFreqIndex = 12, bellEnableIndex = 33;
+
+struct BundleProcessingTest : testing::Test
+{
+    TempHome home;
+    HostedPlugin hosted = HostedPlugin::load (bundle, sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer midi;
+
+    void SetUp() override
+    {
+        ASSERT_NE (hosted.instance, nullptr) << hosted.error;
+        hosted.instance->enableAllBuses();
+        hosted.instance->prepareToPlay (sampleRate, blockSize);
+    }
+
+    void TearDown() override
+    {
+        if (hosted.instance != nullptr)
+            hosted.instance->releaseResources();
+    }
+
+    juce::AudioProcessorParameter& parameter (int index) { return *hosted.instance->getParameters()[index]; }
+
+    // Parameter changes reach the plug-in with the next block, as a DAW delivers them.
+    void setAndDeliver (int index, float normalised)
+    {
+        parameter (index).setValue (normalised);
+        buffer.clear();
+        hosted.instance->processBlock (buffer, midi);
+    }
+
+    void reprepare()
+    {
+        hosted.instance->releaseResources();
+        hosted.instance->prepareToPlay (sampleRate, blockSize);
+    }
+
+    // The plug-in announces a new latency through the host's message loop, as in a DAW.
+    int latencyOnceAnnounced (int expected)
+    {
+        for (int i = 0; i < 200 && hosted.instance->getLatencySamples() != expected; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        return hosted.instance->getLatencySamples();
+    }
+
+    // Plays a sine and returns the output level in dB relative to the input, once settled.
+    double gainForSine (double frequency)
+    {
+        double inEnergy = 0.0, outEnergy = 0.0;
+        for (int block = 0; block < 40; ++block)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto x = (float) (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (block * blockSize + i) / sampleRate));
+                buffer.setSample (0, i, x);
+                buffer.setSample (1, i, x);
+                if (block >= 20)
+                    inEnergy += (double) x * x;
+            }
+            hosted.instance->processBlock (buffer, midi);
+            if (block >= 20)
+                for (int i = 0; i < blockSize; ++i)
+                    outEnergy += (double) buffer.getSample (1, i) * buffer.getSample (1, i);
+        }
+        return 10.0 * std::log10 (outEnergy / inEnergy);
+    }
+};
+} // namespace
+
+TEST_F (BundleProcessingTest, ReportsTheLatencyOfEachUpsamplingSettingAfterPrepare)
+{
+    EXPECT_EQ (hosted.instance->getLatencySamples(), 4) << "automatic at 44.1 kHz is eight times";
+
+    const int expectedLatency[] { 0, 16, 8, 4, 4 };
+    for (int setting = 0; setting <= 4; ++setting)
+    {
+        setAndDeliver (upsamplingIndex, (float) setting / 4.0f);
+        reprepare();
+        EXPECT_EQ (latencyOnceAnnounced (expectedLatency[setting]), expectedLatency[setting]) << "setting " << setting;
+    }
+}
+
+TEST_F (BundleProcessingTest, ABoostedBellRaisesItsBandAndLeavesOthersAlone)
+{
+    setAndDeliver (bellGainIndex, 1.0f);
+    setAndDeliver (bellFreqIndex, (float) (std::log10 (1000.0 / 16.0) / 3.09691));
+    setAndDeliver (bellEnableIndex, 1.0f);
+
+    EXPECT_NEAR (gainForSine (1000.0), 10.75, 0.3) << "+18 on a bell is a weight of 2.5: 1 + 2.5";
+    EXPECT_NEAR (gainForSine (60.0), 0.0, 0.3);
+}
+
+TEST_F (BundleProcessingTest, HostBypassGivesTheInputDelayedByTheLatency)
+{
+    setAndDeliver (bellGainIndex, 1.0f);
+    setAndDeliver (bellEnableIndex, 1.0f);
+    setAndDeliver (hosted.instance->getBypassParameter()->getParameterIndex(), 1.0f);
+    const int latency = hosted.instance->getLatencySamples();
+    ASSERT_EQ (latency, 4);
+
+    juce::Random random (3);
+    std::vector<float> in, out;
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float x = random.nextFloat() - 0.5f;
+            in.push_back (x);
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, -x);
+        }
+        hosted.instance->processBlock (buffer, midi);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            out.push_back (buffer.getSample (0, i));
+            ASSERT_EQ (buffer.getSample (1, i), -buffer.getSample (0, i));
+        }
+    }
+
+    for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ (out[i], i >= (size_t) latency ? in[i - (size_t) latency] : 0.0f) << "sample " << i;
+}
