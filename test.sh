@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then builds and runs every test: once in Release, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the lock-free queue under ThreadSanitizer.
+# Installs what the build needs, then builds and runs every test: once in Release; once with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, where the fuzz targets run as tests too;
+# and the concurrency tests (change queue, states loaded during playback) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,6 +18,7 @@ run() { # run BUILD_DIR BUILD_TYPE [cmake arguments...]
 
 run build/release Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run build/asan RelWithDebInfo -DCORVELLE_SANITIZE=address,undefined
+  run build/asan RelWithDebInfo -DCORVELLE_SANITIZE=address,undefined -DCORVELLE_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 TSAN_OPTIONS=halt_on_error=1 \
-  run build/tsan RelWithDebInfo -DCORVELLE_SANITIZE=thread -DCORVELLE_ONLY_QUEUE_TESTS=ON
+  run build/tsan RelWithDebInfo -DCORVELLE_SANITIZE=thread -DCORVELLE_ONLY_CONCURRENCY_TESTS=ON

@@ -67,14 +67,19 @@ inline juce::MemoryBlock stateOf (JucePlugin& plugin)
 inline juce::MemoryBlock utf8 (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
 // JUCE's container laid out by hand: magic "VC2!", little-endian length, text, zero byte.
-inline juce::MemoryBlock handMadeContainer (const juce::String& text)
+inline juce::MemoryBlock handMadeContainer (const void* text, size_t size)
 {
     juce::MemoryOutputStream out;
     out.write ("VC2!", 4);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
+    out.writeInt ((int) size);
+    out.write (text, size);
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock handMadeContainer (const juce::String& text)
+{
+    return handMadeContainer (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 // The XML text of a container written by the plug-in.

@@ -249,6 +249,9 @@ TEST_F (StateXmlTest, AttributeTextsReadAsJuceReadsThemAndNamesMatchExactly)
         { "fxGain1", "abc", gain (1), 0.0f },
         { "fxGain1", "1e3", gain (1), 18.0f },
         { "fxGain1", "-inf", gain (1), -18.0f },
+        { "fxGain1", "1e99999999999999999999", gain (1), 18.0f },
+        { "fxGain1", "-5e-0000000000000000000001", gain (1), -0.5f },
+        { "B_Buf3", "7e-99999999999999999999", setB (3), 0.0f },
         { "fxBW4", "0.05", bw (4), 0.1f },
         { "fxFreq6", "1000", freq (6), 1000.0f },
         { "fxFreq7", "1000", freq (6), 18000.0f },
@@ -314,8 +317,16 @@ TEST_F (StateXmlTest, BlocksThatHoldNoStateOfOursChangeNothing)
         // A nesting deep enough to exhaust the stack is refused long before.
         { "deeply nested", withBody (deep) },
         { "unclosed child", withBody ("<a>") },
-        // Ends in the lead byte of a four-byte sequence, with nothing after it.
+        // JUCE's parser loops forever on this.
+        { "processing instruction inside", withBody ("<?pi?>text") },
+        // And reads past the end of this.
+        { "character reference at the very end", handMadeContainer (text.replace ("/>", ">&#x")) },
+        // JUCE steps through text by its lead bytes: these would send it past the end.
         { "cut UTF-8 at the very end", withLength (bytes ("VC2!\0\0\0\0<a \xf0", 12), 100) },
+        { "invalid UTF-8 inside", [] {
+              const char text[] = "<?xml \xff\xff\xff\xff?> <1448038990 fxMode=\"3\xf0/>";
+              return handMadeContainer (text, sizeof (text) - 1);
+          }() },
     };
 
     for (const auto& [name, block] : cases)

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace StateXml
 {
@@ -12,16 +14,39 @@ namespace
 constexpr juce::uint32 containerMagic = 0x21324356; // "VC2!" read little-endian
 constexpr size_t containerHeaderSize = 8;
 
-// JUCE's parser recurses once per nested element, and expands the entities of a document type
-// declaration recursively without a limit; a few hundred bytes of hostile text crash it either
-// way. A state is one element without a document type, so text that could drive either is
-// refused before it reaches the parser. The bound is far above any state and far below depths
-// that strain even a small thread stack.
-constexpr int maxElements = 64;
-
-bool isSafeToParse (const juce::String& text)
+// Where the outer element starts: after the white space, processing instructions (the XML
+// declaration among them) and comments that JUCE's parser skips. Null when one is not closed.
+std::optional<juce::CharPointer_UTF8> outerElement (juce::CharPointer_UTF8 p)
 {
-    if (text.contains ("<!DOCTYPE"))
+    for (p = p.findEndOfWhitespace();; p = p.findEndOfWhitespace())
+    {
+        const bool instruction = p[0] == '<' && p[1] == '?';
+        const bool comment = p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-';
+
+        if (! instruction && ! comment)
+            return p;
+
+        p += instruction ? 2 : 4;
+        const auto end = p.indexOf (juce::CharPointer_ASCII (instruction ? "?>" : "-->"));
+
+        if (end < 0)
+            return {};
+
+        p += end + (instruction ? 2 : 3);
+    }
+}
+
+// JUCE's parser recurses once per nested element, expands the entities of a document type
+// declaration recursively without end, and loops forever on a processing instruction inside an
+// element followed by text; a few bytes of hostile text crash or hang it. A state is one element
+// after the declaration, without a document type, so text that could lead the parser into any
+// of these is refused. The bound on elements is far above any state and far below a nesting
+// that strains even a small thread stack.
+bool isSafeToParse (const juce::String& text, juce::CharPointer_UTF8 element)
+{
+    constexpr int maxElements = 64;
+
+    if (text.contains ("<!DOCTYPE") || element.indexOf (juce::CharPointer_ASCII ("<?")) >= 0)
         return false;
 
     // Every element the parser builds starts at a '<' that no '/', '!' or '?' follows.
@@ -35,32 +60,12 @@ bool isSafeToParse (const juce::String& text)
 }
 
 // JUCE's parser hands back what it has read of the outer element when the text ends inside its
-// start tag, so a cut-off state would load in part. The outer start tag must be closed.
-bool outerStartTagIsClosed (const juce::String& text)
+// start tag, so a cut-off state would load in part. The start tag must be closed.
+bool startTagIsClosed (juce::CharPointer_UTF8 element)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-
-    // The declaration, processing instructions and comments before it, as the parser skips them.
-    for (;;)
+    for (juce::juce_wchar quote = 0; ! element.isEmpty();)
     {
-        const bool instruction = p[0] == '<' && p[1] == '?';
-        const bool comment = p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-';
-
-        if (! instruction && ! comment)
-            break;
-
-        p += instruction ? 2 : 4;
-        const auto end = p.indexOf (juce::CharPointer_ASCII (instruction ? "?>" : "-->"));
-
-        if (end < 0)
-            return false;
-
-        p = (p + end + (instruction ? 2 : 3)).findEndOfWhitespace();
-    }
-
-    for (juce::juce_wchar quote = 0; ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
+        const auto c = element.getAndAdvance();
 
         if (quote != 0)
             quote = c == quote ? 0 : quote;
@@ -73,13 +78,67 @@ bool outerStartTagIsClosed (const juce::String& text)
     return false;
 }
 
+// JUCE's parser, kept away from the text it cannot take.
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    const auto element = outerElement (text.getCharPointer());
+
+    if (! element || ! isSafeToParse (text, *element) || ! startTagIsClosed (*element))
+        return {};
+
+    // JUCE's reading of a hexadecimal character reference steps one character past where the
+    // reference stops; at the end of the text that is past the end. White space after the
+    // document changes nothing else.
+    return juce::parseXML (text + " ");
+}
+
 juce::String attribute (const char* prefix, int number) { return prefix + juce::String (number); }
 
-// JUCE's reading of a double. A "nan" would pass every range limit unchanged, so it counts as
-// a missing attribute.
+// JUCE's reading of a double (String::getDoubleValue). JUCE accumulates the exponent in an int
+// that a long run of exponent digits overflows, so such an exponent is first shortened to one
+// that still takes the value past every double's range.
+double parseDouble (const juce::String& text)
+{
+    constexpr int maxExponentDigits = 9;
+
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    for (bool point = false;; ++p)
+        if (! p.isDigit() && (*p != '.' || std::exchange (point, true)))
+            break;
+
+    if (*p != 'e' && *p != 'E')
+        return text.getDoubleValue();
+
+    auto digits = p + 1;
+
+    if (*digits == '-' || *digits == '+')
+        ++digits;
+
+    while (*digits == '0')
+        ++digits;
+
+    int count = 0;
+
+    for (auto d = digits; d.isDigit() && count <= maxExponentDigits; ++d)
+        ++count;
+
+    if (count <= maxExponentDigits)
+        return text.getDoubleValue();
+
+    return (juce::String (text.getCharPointer(), digits) + juce::String::repeatedString ("9", maxExponentDigits)).getDoubleValue();
+}
+
+// A "nan" would pass every range limit unchanged, so it counts as a missing attribute.
 double readDouble (const juce::XmlElement& state, const juce::String& name, double fallback)
 {
-    const auto value = state.getDoubleAttribute (name, fallback);
+    if (! state.hasAttribute (name))
+        return fallback;
+
+    const auto value = parseDouble (state.getStringAttribute (name));
     return std::isnan (value) ? fallback : value;
 }
 
@@ -207,19 +266,17 @@ std::unique_ptr<juce::XmlElement> fromBinary (const void* data, size_t size)
     if (length <= 0)
         return {};
 
-    // A length beyond the bytes present reads only what is there.
-    const auto textSize = std::min (size - containerHeaderSize, (size_t) length);
+    // A length beyond the bytes present reads only what is there, and a zero byte ends the
+    // text, as in JUCE's reading of it.
+    const auto* start = bytes + containerHeaderSize;
+    const auto textSize = strnlen (start, std::min (size - containerHeaderSize, (size_t) length));
 
-    // JUCE's UTF-8 decoder reads on past a sequence cut off at the end; a zero-terminated copy
-    // keeps it inside memory we own.
-    juce::HeapBlock<char> copy (textSize + 1, true);
-    std::memcpy (copy, bytes + containerHeaderSize, textSize);
-    const juce::String text (juce::CharPointer_UTF8 (copy), juce::CharPointer_UTF8 (copy + textSize));
-
-    if (! isSafeToParse (text) || ! outerStartTagIsClosed (text))
+    // JUCE keeps the bytes as they are and steps through them by their lead bytes alone, so
+    // text that is not valid UTF-8 would lead its parser past the end.
+    if (! juce::CharPointer_UTF8::isValidString (start, (int) textSize))
         return {};
 
-    return juce::parseXML (text);
+    return parse (juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + textSize)));
 }
 
 bool applyBinary (JucePlugin& plugin, const void* data, size_t size)
