@@ -1,6 +1,7 @@
 #include "JucePlugin.h"
 
 #include "PluginSettings.h"
+#include "StateXml.h"
 
 namespace
 {
@@ -152,8 +153,16 @@ void JucePlugin::reset()
         peak.store (0.0f);
 }
 
-void JucePlugin::getStateInformation (juce::MemoryBlock&) {}
-void JucePlugin::setStateInformation (const void*, int) {}
+void JucePlugin::getStateInformation (juce::MemoryBlock& destData) { copyXmlToBinary (*createStateXml(), destData); }
+
+void JucePlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes > 0)
+        StateXml::applyBinary (*this, data, (size_t) sizeInBytes);
+}
+
+std::unique_ptr<juce::XmlElement> JucePlugin::createStateXml() const { return StateXml::create (*this); }
+void JucePlugin::applyStateXml (const juce::XmlElement& state) { StateXml::apply (*this, state); }
 
 void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
 {

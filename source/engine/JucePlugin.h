@@ -48,8 +48,14 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
+    // The host's thread that saves or restores; may run while audio is processed.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // The state element (tag, every parameter, both sets) and its reader; the reader does not
+    // test the tag, each caller does. Used by the state calls and the settings files.
+    std::unique_ptr<juce::XmlElement> createStateXml() const;
+    void applyStateXml (const juce::XmlElement& state);
 
     // Any thread; never blocks or allocates.
     void parameterValueChanged (int parameterIndex, float newValue) override;
