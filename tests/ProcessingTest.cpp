@@ -441,6 +441,66 @@ TEST_F (ProcessingTest, NonFiniteAndDenormalInputNeitherCrashesNorStaysAfterPrep
     EXPECT_TRUE (allFinite (run (tiny)));
 }
 
+// A NaN or an infinity from the host is dropped with the engine's state at the end of its block;
+// from the next block on the engine sounds exactly like a freshly prepared one.
+TEST_F (ProcessingTest, NonFiniteInputIsForgottenAfterItsBlock)
+{
+    const auto later = noise (3000, 9);
+
+    for (int setting : { 0, 3 })
+        for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+        {
+            SCOPED_TRACE (testing::Message() << "setting " << setting << ", " << bad);
+            auto hit = makePlugin();
+            auto fresh = makePlugin();
+            for (auto* p : { hit.get(), fresh.get() })
+            {
+                enableEveryBand (*p);
+                prepare (*p, 48000, setting);
+            }
+
+            run (*hit, noise (1000, 8));
+            auto block = noise (256, 10);
+            block.left[100] = bad;
+            run (*hit, block);
+
+            const auto out = run (*hit, later);
+            EXPECT_TRUE (allFinite (out));
+            const auto expected = run (*fresh, later);
+            EXPECT_EQ (out.left, expected.left);
+            EXPECT_EQ (out.right, expected.right);
+        }
+}
+
+// A strong high-shelf cut without upsampling makes the feedback loop run away to infinity and
+// NaN. It may do so again, but every block after one that failed starts out finite.
+TEST_F (ProcessingTest, ARunawayFeedbackLoopStartsAgainFromSilence)
+{
+    setBand (*plugin, 5, -18.0f, 2000.0f);
+    prepare (44100, 0);
+
+    const auto in = noise (44100, 12);
+    const int blockSize = 512;
+    const auto out = run (in, blockSize);
+
+    int failedBlocks = 0;
+    for (size_t start = 0; start + (size_t) blockSize < out.size(); start += (size_t) blockSize)
+    {
+        const auto finite = [&] (size_t i) { return std::isfinite (out.left[i]) && std::isfinite (out.right[i]); };
+        bool failed = false;
+        for (size_t i = start; i < start + (size_t) blockSize; ++i)
+            failed = failed || ! finite (i);
+
+        if (failed)
+        {
+            ++failedBlocks;
+            ASSERT_TRUE (finite (start + (size_t) blockSize)) << "the block after sample " << start;
+        }
+    }
+
+    EXPECT_GT (failedBlocks, 0) << "the loop really runs away";
+}
+
 TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)
 {
     enableEveryBand (*plugin);

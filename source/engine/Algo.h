@@ -114,6 +114,7 @@ private:
     LanePair bandChain (LanePair p, const Weights& w);
     LanePair bandOutput (int band, LanePair input, LanePair rest, double weight);
     void feedAnalyzer (const LanePair* out, int count);
+    void clearStateIfNotFinite() noexcept;
     void publishPeaks (float left, float right) noexcept;
 
     JucePlugin& processor;

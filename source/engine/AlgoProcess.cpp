@@ -85,6 +85,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     if (numSamples > 0)
         publishPeaks ((float) peakL, (float) peakR);
 
+    clearStateIfNotFinite();
     engineLock.exit();
 }
 
@@ -513,6 +514,33 @@ LanePair Algo::bandOutput (int band, LanePair input, LanePair rest, double weigh
         return weight * o + (1.0 - weight) * y;
 
     return y;
+}
+
+// Audio thread; never blocks or allocates. A NaN or an infinity from the host, or a feedback loop
+// that runs away (strong cuts near the oversampled Nyquist frequency at low factors), would stay
+// in the recursive state and spoil every later sample until the next prepare. Checked once per
+// block, that state is cleared the way a prepare clears it, so the next block starts from
+// silence; settings, smoothers, fades and designs stay as they are. The delay lines need no
+// check, having no feedback, but are cleared too, so that the engine goes on as a fresh one.
+void Algo::clearStateIfNotFinite() noexcept
+{
+    const LanePair memory = feedback - feedback;
+    bool finite = memory[0] == 0.0 && memory[1] == 0.0 && feedbackFilter->hasFiniteState();
+    for (size_t b = 0; b < (size_t) numBands && finite; ++b)
+        finite = filters[b]->hasFiniteState() && (previous[b] == nullptr || previous[b]->hasFiniteState());
+
+    if (finite)
+        return;
+
+    feedback = LanePair {};
+    feedbackFilter->clearState();
+    for (size_t b = 0; b < (size_t) numBands; ++b)
+    {
+        filters[b]->clearState();
+        if (previous[b] != nullptr)
+            previous[b]->clearState();
+    }
+    decimator.clear();
 }
 
 // The mono average of the output into the ring; at every hop the latest block goes to the

@@ -58,6 +58,15 @@ void BrevaneIIRFilter::clearState() noexcept
     std::fill_n (state, numSections * (int) statePerSection, LanePair {});
 }
 
+bool BrevaneIIRFilter::hasFiniteState() const noexcept
+{
+    // v − v is 0 for every finite v and NaN otherwise, so one sum without branches tells.
+    LanePair sum {};
+    for (int i = 0; i < numSections * (int) statePerSection; ++i)
+        sum += state[i] - state[i];
+    return sum[0] == 0.0 && sum[1] == 0.0;
+}
+
 template <int sections>
 void BrevaneIIRFilter::processRunWith (LanePair* samples, int count) noexcept
 {

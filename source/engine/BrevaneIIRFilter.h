@@ -39,6 +39,10 @@ public:
 
     void clearState() noexcept;
 
+    // Audio thread; never blocks or allocates. False once a NaN or an infinity has reached the
+    // state, which the recursion never lets go of again.
+    bool hasFiniteState() const noexcept;
+
     // One section: coefficients b0, b1, b2, a1, a2 and state x1, x2, y1, y2. The order of
     // operations is part of the filter's definition.
     static LanePair processSection (const LanePair* c, LanePair& x1, LanePair& x2, LanePair& y1, LanePair& y2, LanePair x) noexcept
