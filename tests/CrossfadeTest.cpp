@@ -184,13 +184,7 @@ TEST_F (CrossfadeTest, LeftOnlyFadesOnlyTheRightLane)
     const auto in = noise (2048);
     const auto wet = run (*stereo, in);
 
-    Stereo first (512), second (1536);
-    for (auto* half : { &first, &second })
-    {
-        const long from = half == &first ? 0 : 512;
-        std::copy_n (in.left.begin() + from, half->size(), half->left.begin());
-        std::copy_n (in.right.begin() + from, half->size(), half->right.begin());
-    }
+    const auto first = slice (in, 0, 512), second = slice (in, 512, 1536);
     run (first);
     set (plugin->modeParam, 1.0f);
     const auto out = run (second);
@@ -247,13 +241,7 @@ TEST_F (CrossfadeTest, MidToSideCrossfadesTheTwoLanes)
     const auto m = run (*midOnly, in);
     const auto s = run (*sideOnly, in);
 
-    Stereo first (512), second (1536);
-    for (auto* half : { &first, &second })
-    {
-        const long from = half == &first ? 0 : 512;
-        std::copy_n (in.left.begin() + from, half->size(), half->left.begin());
-        std::copy_n (in.right.begin() + from, half->size(), half->right.begin());
-    }
+    const auto first = slice (in, 0, 512), second = slice (in, 512, 1536);
     run (first);
     set (plugin->modeParam, 4.0f);
     const auto out = run (second);

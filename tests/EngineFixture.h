@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -17,6 +18,15 @@ struct Stereo
     explicit Stereo (size_t n = 0) : left (n), right (n) {}
     size_t size() const { return left.size(); }
 };
+
+// Samples from..from + count of both channels.
+inline Stereo slice (const Stereo& s, size_t from, size_t count)
+{
+    Stereo part (count);
+    std::copy_n (s.left.begin() + (long) from, count, part.left.begin());
+    std::copy_n (s.right.begin() + (long) from, count, part.right.begin());
+    return part;
+}
 
 inline Stereo noise (size_t n, unsigned seed = 1, double level = 0.5)
 {

@@ -342,10 +342,7 @@ TEST_F (ProcessingTest, TheAnalyzerGetsTheLatestBlockEvery1024SamplesWhileTheLas
     std::vector<double> mono;
     size_t position = 0;
     const auto play = [&] (size_t n) {
-        Stereo part (n);
-        std::copy_n (in.left.begin() + (long) position, n, part.left.begin());
-        std::copy_n (in.right.begin() + (long) position, n, part.right.begin());
-        const auto out = run (part, 200);
+        const auto out = run (slice (in, position, n), 200);
         for (size_t i = 0; i < n; ++i)
             mono.push_back ((out.left[i] + out.right[i]) * 0.5);
         position += n;
