@@ -20,12 +20,22 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // The latency is what a DAW reads once it has prepared the plug-in; it arrives through the
+    // host's message loop.
+    constexpr double sampleRate = 48000.0;
+    auto& plugin = *hosted.instance;
+    plugin.enableAllBuses();
+    plugin.prepareToPlay (sampleRate, 512);
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
     const auto& d = hosted.description;
     std::cout << "name:       " << d.name << "\n"
               << "vendor:     " << d.manufacturerName << "\n"
               << "version:    " << d.version << "\n"
               << "category:   " << d.category << "\n"
               << "parameters: " << hosted.instance->getParameters().size() << "\n"
-              << "latency:    " << hosted.instance->getLatencySamples() << " samples\n";
+              << "latency:    " << plugin.getLatencySamples() << " samples at " << sampleRate << " Hz\n";
+    plugin.releaseResources();
     return 0;
 }
