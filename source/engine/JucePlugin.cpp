@@ -123,11 +123,7 @@ const juce::String JucePlugin::getName() const { return JucePlugin_Name; }
 
 void JucePlugin::prepareToPlay (double sampleRate, int) { algo->prepareToPlay (sampleRate); }
 
-void JucePlugin::releaseResources()
-{
-    for (auto& peak : peakHold)
-        peak.store (0.0f);
-}
+void JucePlugin::releaseResources() { clearPeaks(); }
 
 template <typename Sample>
 void JucePlugin::process (juce::AudioBuffer<Sample>& buffer, bool bypassed)
@@ -147,7 +143,9 @@ void JucePlugin::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuff
 void JucePlugin::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { process (buffer, true); }
 void JucePlugin::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { process (buffer, true); }
 
-void JucePlugin::reset()
+void JucePlugin::reset() { clearPeaks(); }
+
+void JucePlugin::clearPeaks() noexcept
 {
     for (auto& peak : peakHold)
         peak.store (0.0f);

@@ -101,6 +101,7 @@ private:
     void createParameters();
     void listenToParameters();
     void readEditorSize();
+    void clearPeaks() noexcept;
 
     template <typename Param>
     Param* add (std::unique_ptr<Param> parameter);
