@@ -30,8 +30,8 @@ public:
     static bool isAnalyzerEnabled() noexcept { return analyzerShown.load (std::memory_order_relaxed); }
 
     // Returns the store, creating it on first use; null only to a nested request made while the
-    // store is being created on the same thread. The pointer is valid only while the caller
-    // holds no expectation past the next deleteInstance: prefer getValue and setValue.
+    // store is being created on the same thread. The pointer lasts only until the next
+    // deleteInstance, which another thread may run at any time: use getValue and setValue.
     static PluginSettings* getInstance();
 
     // Takes the store out of the process, saves it and deletes it.
