@@ -557,4 +557,16 @@ TEST_F (ProcessingTest, AutomationOnAnotherThreadWhileAudioRuns)
     audio.join();
     running = false;
     automation.join();
+
+    // The storm leaves nothing behind: with every band off the engine passes audio unchanged.
+    for (int band = 0; band < Parameters::numBands; ++band)
+        set (plugin->enaParams[(size_t) band], 0.0f);
+    set (plugin->bypassParam, 0.0f);
+    set (plugin->modeParam, 0.0f);
+    set (plugin->volGainParam, 0.0f);
+    prepare (48000, 0);
+    const auto in = noise (1024, 3);
+    const auto out = run (in);
+    EXPECT_EQ (out.left, in.left);
+    EXPECT_EQ (out.right, in.right);
 }

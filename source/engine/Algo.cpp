@@ -94,8 +94,7 @@ void Algo::refreshBandWeight (int band) noexcept
     const auto b = (size_t) band;
     if (! gainSmoothers[b].isSmoothing())
     {
-        bandGain[b] = gainSmoothers[b].getTargetValue();
-        bandWeight[b] = std::abs (bandGain[b] / 18.0) * bandWeightScale;
+        setBandGain (band, gainSmoothers[b].getTargetValue());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,6 @@ public:
     void process (juce::AudioBuffer<double>& buffer, bool bypassed);
 
     int getUpsamplingFactor() const noexcept { return upsamplingFactor; }
-    int getUpsamplingIndex() const noexcept { return upsamplingIndex; }
     int getCrossfadeLength() const noexcept { return crossfadeLength; }
     double getOutputGainFactor() const noexcept { return outputGainFactor; }
     const CoefficientSet& getBandCoefficients (int band) const noexcept { return *bandCoefficients[(size_t) band]; }
@@ -98,6 +98,12 @@ private:
     void loadFilter (BrevaneIIRFilter& filter, const CoefficientSet& set);
     void retargetSmoothers() noexcept;
     void refreshBandWeight (int band) noexcept;
+    // A band's gain and the weight of its output in the sum (|gain| / 18 x 2.5).
+    void setBandGain (int band, double gain) noexcept
+    {
+        bandGain[(size_t) band] = gain;
+        bandWeight[(size_t) band] = std::abs (gain / 18.0) * bandWeightScale;
+    }
     bool isRamping (int band) const noexcept;
     double ratio (int counter) const noexcept { return (double) counter / (double) crossfadeLength; }
 

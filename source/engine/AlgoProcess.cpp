@@ -483,8 +483,7 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
         // Gain ramps advance once per oversampled step, and only while the band is active.
         if (gainSmoothers[b].isSmoothing())
         {
-            bandGain[b] = gainSmoothers[b].getNextValue();
-            bandWeight[b] = std::abs (bandGain[b] / 18.0) * bandWeightScale;
+            setBandGain (band, gainSmoothers[b].getNextValue());
         }
 
         if (bandGain[b] > 0.0)

@@ -11,7 +11,7 @@ class LockFreePool
 {
 public:
     explicit LockFreePool (uint32_t size)
-        : slots (std::make_unique<Slot[]> (size)), capacity (size)
+        : slots (std::make_unique<Slot[]> (size))
     {
         for (uint32_t i = 0; i < size; ++i)
             slots[i].nextFree.store (i + 1 < size ? i + 1 : none, std::memory_order_relaxed);
@@ -52,8 +52,6 @@ public:
                                              std::memory_order_release, std::memory_order_relaxed));
     }
 
-    uint32_t getCapacity() const noexcept { return capacity; }
-
 private:
     struct Slot
     {
@@ -68,6 +66,5 @@ private:
     static uint32_t tagOf (uint64_t word) { return (uint32_t) (word >> 32); }
 
     std::unique_ptr<Slot[]> slots;
-    const uint32_t capacity;
     std::atomic<uint64_t> head { 0 };
 };
