@@ -29,17 +29,8 @@ public:
     // reader of the store would see it ("1" is on, anything else or nothing is off).
     static bool isAnalyzerEnabled() noexcept { return analyzerShown.load (std::memory_order_relaxed); }
 
-    // Returns the store, creating it on first use; null only to a nested request made while the
-    // store is being created on the same thread. The pointer lasts only until the next
-    // deleteInstance, which another thread may run at any time: use getValue and setValue.
-    static PluginSettings* getInstance();
-
     // Takes the store out of the process, saves it and deletes it.
     static void deleteInstance();
-
-    // Closes the file (saving pending changes) and opens it again, taking it over from an older
-    // location or writing the defaults when it is missing.
-    void reopen();
 
     // Where the store lives on this platform; the older locations in the order they are examined.
     static juce::File currentFile();
@@ -47,6 +38,16 @@ public:
 
 private:
     PluginSettings() = default;
+
+    // Returns the store, creating it on first use; null only to a nested request made while the
+    // store is being created on the same thread. The pointer lasts only until the next
+    // deleteInstance, which another thread may run at any time, so callers outside go through
+    // getValue and setValue, which hold the lock.
+    static PluginSettings* getInstance();
+
+    // Closes the file (saving pending changes) and opens it again, taking it over from an older
+    // location or writing the defaults when it is missing.
+    void reopen();
 
     void publishAnalyzerSetting();
     static juce::CriticalSection& lock();
