@@ -152,10 +152,7 @@ void Algo::prepareToPlay (double newSampleRate)
     feedback = LanePair {};
 
     const int m = processor.modeParam->get();
-    processLeft = m == 0 || m == 1;
-    processRight = m == 0 || m == 2;
-    processMid = m == 3;
-    processSide = m == 4;
+    setLaneFlags (m);
     lastMode = m;
     lastBypass = processor.bypassParam->get();
 

@@ -99,6 +99,17 @@ private:
     void retargetSmoothers() noexcept;
     void refreshBandWeight (int band) noexcept;
     // A band's gain and the weight of its output in the sum (|gain| / 18 x 2.5).
+    // Which lanes the mode filters, with no mode fade running.
+    void setLaneFlags (int mode) noexcept
+    {
+        processLeft = mode == 0 || mode == 1;
+        processRight = mode == 0 || mode == 2;
+        processMid = mode == 3;
+        processSide = mode == 4;
+    }
+
+    static LanePair encodeMidSide (LanePair x) noexcept { return LanePair { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 }; }
+
     void setBandGain (int band, double gain) noexcept
     {
         bandGain[(size_t) band] = gain;

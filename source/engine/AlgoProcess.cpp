@@ -164,18 +164,15 @@ Algo::Weights Algo::startInputSample (const BlockValues& block)
         outputGainFactor = upsamplingFactor * std::exp (outputGainSmoother.getNextValue() * 0.115129254);
 
     const int m = block.mode;
-    processLeft = m == 0 || m == 1 || leftFade > 0;
-    processRight = m == 0 || m == 2 || rightFade > 0;
-    if (midSideFade == 0)
-    {
-        processMid = m == 3;
-        processSide = m == 4;
-    }
-    else
+    const bool wasMid = processMid, wasSide = processSide;
+    setLaneFlags (m);
+    processLeft = processLeft || leftFade > 0;
+    processRight = processRight || rightFade > 0;
+    if (midSideFade > 0)
     {
         // While mid/side fades, a lane only ever joins.
-        processMid = processMid || m == 3;
-        processSide = processSide || m == 4;
+        processMid = processMid || wasMid;
+        processSide = processSide || wasSide;
     }
 
     Weights w;
@@ -303,17 +300,13 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
 {
     for (int band = 0; band < numBands; ++band)
         bandActive[(size_t) band] = block.enable[(size_t) band];
-    const int m = block.mode;
-    processLeft = m == 0 || m == 1;
-    processRight = m == 0 || m == 2;
-    processMid = m == 3;
-    processSide = m == 4;
+    setLaneFlags (block.mode);
 
     const int factor = upsamplingFactor;
     const int steps = count * factor;
     const bool midSide = processMid || processSide;
     const auto encode = [midSide, bypassed] (LanePair x) {
-        return midSide && ! bypassed ? LanePair { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 } : x;
+        return midSide && ! bypassed ? encodeMidSide (x) : x;
     };
 
     LanePair* lanes = laneSignal.data();
@@ -435,7 +428,7 @@ LanePair Algo::runChain (LanePair x, const Weights& w)
     LanePair p = x;
     if (midSide)
     {
-        const LanePair ms { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 };
+        const LanePair ms = encodeMidSide (x);
         p = midSideMixing ? w.midSide * x + (1.0 - w.midSide) * ms : ms;
     }
 
