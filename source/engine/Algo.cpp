@@ -9,14 +9,8 @@ Algo::Algo (JucePlugin& owner) : processor (owner), sampleRate (owner.getSampleR
     analyzerRing.clear();
     processor.analyzerBlockReady.store (false, std::memory_order_release);
 
-    processor.volGainParam->addListener (this);
-    for (int band = 0; band < numBands; ++band)
-    {
-        processor.gainParams[(size_t) band]->addListener (this);
-        processor.freqParams[(size_t) band]->addListener (this);
-        processor.bwParams[(size_t) band]->addListener (this);
-    }
-    processor.upsamplingParam->addListener (this);
+    for (auto* parameter : listenedParameters())
+        parameter->addListener (this);
 
     feedbackFilter = std::make_unique<BrevaneIIRFilter> (1);
     for (auto& filter : filters)
@@ -35,14 +29,25 @@ Algo::Algo (JucePlugin& owner) : processor (owner), sampleRate (owner.getSampleR
 
 Algo::~Algo()
 {
-    processor.volGainParam->removeListener (this);
-    for (int band = 0; band < numBands; ++band)
+    for (auto* parameter : listenedParameters())
+        parameter->removeListener (this);
+}
+
+// In the order the engine registers: output gain, each band's gain, frequency and bandwidth,
+// then the upsampling setting.
+std::array<juce::AudioProcessorParameter*, 3 * Algo::numBands + 2> Algo::listenedParameters() const
+{
+    std::array<juce::AudioProcessorParameter*, 3 * numBands + 2> parameters {};
+    size_t i = 0;
+    parameters[i++] = processor.volGainParam;
+    for (size_t band = 0; band < (size_t) numBands; ++band)
     {
-        processor.gainParams[(size_t) band]->removeListener (this);
-        processor.freqParams[(size_t) band]->removeListener (this);
-        processor.bwParams[(size_t) band]->removeListener (this);
+        parameters[i++] = processor.gainParams[band];
+        parameters[i++] = processor.freqParams[band];
+        parameters[i++] = processor.bwParams[band];
     }
-    processor.upsamplingParam->removeListener (this);
+    parameters[i] = processor.upsamplingParam;
+    return parameters;
 }
 
 void Algo::parameterValueChanged (int parameterIndex, float)

@@ -95,6 +95,7 @@ private:
     static constexpr bool isInnerBand (int band) { return band >= 1 && band <= 5; }
 
     void prepareLocked();
+    std::array<juce::AudioProcessorParameter*, 3 * numBands + 2> listenedParameters() const;
     void loadFilter (BrevaneIIRFilter& filter, const CoefficientSet& set);
     void retargetSmoothers() noexcept;
     void refreshBandWeight (int band) noexcept;
