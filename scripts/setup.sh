@@ -7,6 +7,8 @@ packages=(
   clang libclang-rt-14-dev
   juce-modules-source juce-tools
   libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
+  nodejs groff ghostscript poppler-utils
 )
 
 missing=()
