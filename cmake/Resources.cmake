@@ -1,0 +1,1 @@
+# Embedded images and fonts, compiled into the library as JUCE binary data.
