@@ -8,7 +8,7 @@ packages=(
   juce-modules-source juce-tools
   libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
-  nodejs groff ghostscript poppler-utils
+  python3 nodejs groff ghostscript poppler-utils
 )
 
 missing=()
