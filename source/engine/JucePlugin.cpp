@@ -3,9 +3,13 @@
 #include "PluginSettings.h"
 #include "StateXml.h"
 
+// The one engine file that knows the editor.
+#include "BrevaneLookAndFeel.h"
+#include "JuceEditor.h"
+
 namespace
 {
-int readSize (const char* key, const char* fallback, int minimum, int maximum)
+int readSize (const char* key, const juce::String& fallback, int minimum, int maximum)
 {
     const int stored = Parameters::parseLeadingInt (PluginSettings::getValue (key, fallback));
     return std::max (std::min (stored, maximum), minimum);
@@ -17,6 +21,10 @@ JucePlugin::JucePlugin()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
 {
+    // Made here so that its fonts exist before any editor; the editor installs it as the default
+    // look-and-feel on the message thread.
+    BrevaneLookAndFeel::getInstance();
+
     createParameters();
     listenToParameters();
 
@@ -115,15 +123,19 @@ void JucePlugin::listenToParameters()
 
 void JucePlugin::readEditorSize()
 {
-    editorWidth = readSize (PluginSettings::editorWidth, "642", 600, 1024);
-    editorHeight = readSize (PluginSettings::editorHeight, "370", 345, 590);
+    editorWidth = readSize (PluginSettings::editorWidth, juce::String (defaultEditorWidth), minEditorWidth, maxEditorWidth);
+    editorHeight = readSize (PluginSettings::editorHeight, juce::String (defaultEditorHeight), minEditorHeight, maxEditorHeight);
 }
 
 const juce::String JucePlugin::getName() const { return JucePlugin_Name; }
 
 void JucePlugin::prepareToPlay (double sampleRate, int) { algo->prepareToPlay (sampleRate); }
 
-void JucePlugin::releaseResources() { clearPeaks(); }
+void JucePlugin::releaseResources()
+{
+    clearPeaks();
+    editorResetRequests.fetch_add (1, std::memory_order_release);
+}
 
 template <typename Sample>
 void JucePlugin::process (juce::AudioBuffer<Sample>& buffer, bool bypassed)
@@ -144,6 +156,8 @@ void JucePlugin::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
 void JucePlugin::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { process (buffer, true); }
 
 void JucePlugin::reset() { clearPeaks(); }
+
+juce::AudioProcessorEditor* JucePlugin::createEditor() { return new JuceEditor (*this); }
 
 void JucePlugin::clearPeaks() noexcept
 {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 // The processor the host talks to: owns the parameters, the settings sets A and B, the change
@@ -39,8 +40,9 @@ public:
     bool producesMidi() const override { return false; }
     void reset() override;
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    // Message thread.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     int getNumPrograms() override { return 0; }
     int getCurrentProgram() override { return 0; }
@@ -64,9 +66,17 @@ public:
     // Message thread.
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    // Editor size in pixels, kept across editor openings and stored in the preferences.
+    // Editor size in pixels, kept across editor openings and stored in the preferences; never
+    // outside these limits.
+    static constexpr int minEditorWidth = 600, maxEditorWidth = 1024, defaultEditorWidth = 642;
+    static constexpr int minEditorHeight = 345, maxEditorHeight = 590, defaultEditorHeight = 370;
     std::atomic<int> editorWidth { 0 };
     std::atomic<int> editorHeight { 0 };
+
+    // Raised by every release of resources; an open editor resets its meters and spectrum at its
+    // next tick when it sees the count move. The host may release on any thread, where an editor
+    // must not be touched.
+    std::atomic<uint32_t> editorResetRequests { 0 };
 
     juce::AudioParameterBool* bypassParam = nullptr;
     juce::AudioParameterInt* modeParam = nullptr;

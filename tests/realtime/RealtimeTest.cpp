@@ -3,37 +3,20 @@
 #include "PluginSettings.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace
 {
 using RealtimeTest = EngineFixture;
-}
-
-TEST_F (RealtimeTest, TheGuardSeesAllocationsAndLocks)
-{
-    std::mutex mutex;
-    AudioThreadGuard::begin();
-    int* volatile heap = new int (3);
-    delete heap;
-    mutex.lock();
-    mutex.unlock();
-    const auto counts = AudioThreadGuard::end();
-
-    EXPECT_EQ (counts.allocations, 1);
-    EXPECT_EQ (counts.locks, 1);
-}
 
 // Automation of everything but the slopes on another thread, so that smoothers ramp and every
 // kind of crossfade runs while the audio thread processes, with the analyzer feeding its block
-// and raising change messages. Not one allocation or lock on the audio thread.
-TEST_F (RealtimeTest, ProcessingNeitherAllocatesNorLocks)
+// and raising change messages. Meanwhile this thread, the message thread, does its share until
+// the audio thread is done. Returns what the audio thread allocated and locked.
+AudioThreadGuard::Counts processWhileAutomating (JucePlugin& plugin, const std::function<void()>& messageThreadWork)
 {
-    enableEveryBand (*plugin);
-    prepare (48000, 3);
-    ASSERT_TRUE (PluginSettings::isAnalyzerEnabled());
-
     std::atomic<bool> running { true };
     std::thread automation ([&] {
         std::mt19937 random (4);
@@ -43,15 +26,15 @@ TEST_F (RealtimeTest, ProcessingNeitherAllocatesNorLocks)
         {
             for (int band = 0; band < Parameters::numBands; ++band)
                 for (int index : { Parameters::gain (band), Parameters::freq (band), Parameters::bw (band), Parameters::ena (band) })
-                    plugin->getParameters()[index]->setValueNotifyingHost (value (random));
+                    plugin.getParameters()[index]->setValueNotifyingHost (value (random));
             for (int index : automated)
-                plugin->getParameters()[index]->setValueNotifyingHost (value (random));
+                plugin.getParameters()[index]->setValueNotifyingHost (value (random));
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
 
     AudioThreadGuard::Counts total;
-    int blocks = 0;
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> floats (2, 256);
         juce::AudioBuffer<double> doubles (2, 256);
@@ -68,9 +51,9 @@ TEST_F (RealtimeTest, ProcessingNeitherAllocatesNorLocks)
             AudioThreadGuard::begin();
             switch (i % 3)
             {
-                case 0: plugin->processBlock (floats, midi); break;
-                case 1: plugin->processBlock (doubles, midi); break;
-                default: plugin->processBlockBypassed (floats, midi); break;
+                case 0: plugin.processBlock (floats, midi); break;
+                case 1: plugin.processBlock (doubles, midi); break;
+                default: plugin.processBlockBypassed (floats, midi); break;
             }
             const auto counts = AudioThreadGuard::end();
             total.allocations += counts.allocations;
@@ -79,13 +62,68 @@ TEST_F (RealtimeTest, ProcessingNeitherAllocatesNorLocks)
         }
     });
 
+    while (blocks.load() < 600)
+    {
+        messageThreadWork();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
     audio.join();
     running = false;
     automation.join();
+    return total;
+}
+} // namespace
 
-    EXPECT_EQ (blocks, 600);
-    EXPECT_EQ (total.allocations, 0);
-    EXPECT_EQ (total.locks, 0);
+TEST_F (RealtimeTest, TheGuardSeesAllocationsAndLocks)
+{
+    std::mutex mutex;
+    AudioThreadGuard::begin();
+    int* volatile heap = new int (3);
+    delete heap;
+    mutex.lock();
+    mutex.unlock();
+    const auto counts = AudioThreadGuard::end();
+
+    EXPECT_EQ (counts.allocations, 1);
+    EXPECT_EQ (counts.locks, 1);
+}
+
+TEST_F (RealtimeTest, ProcessingNeitherAllocatesNorLocks)
+{
+    enableEveryBand (*plugin);
+    prepare (48000, 3);
+    ASSERT_TRUE (PluginSettings::isAnalyzerEnabled());
+
+    const auto counts = processWhileAutomating (*plugin, [] {});
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.locks, 0);
+}
+
+// With the editor open, its timer drains the change queue and takes the peaks, and the spectrum
+// step takes the analyzer's blocks, all on the message thread; the audio thread still neither
+// allocates nor locks.
+TEST_F (RealtimeTest, ProcessingWithTheEditorOpenNeitherAllocatesNorLocks)
+{
+    enableEveryBand (*plugin);
+    prepare (48000, 3);
+    ASSERT_TRUE (PluginSettings::isAnalyzerEnabled());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    auto& editorTimer = dynamic_cast<juce::MultiTimer&> (*editor);
+
+    int ticks = 0;
+    const auto counts = processWhileAutomating (*plugin, [&] {
+        editorTimer.timerCallback (0);
+        plugin->changeListenerCallback (plugin->algo.get());
+        ++ticks;
+    });
+
+    plugin->editorBeingDeleted (editor.get());
+    editor.reset();
+
+    EXPECT_GT (ticks, 0);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.locks, 0);
 }
 
 // Clearing the state after a NaN from the host happens on the audio thread too.
