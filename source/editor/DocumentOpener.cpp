@@ -1,5 +1,7 @@
 #include "DocumentOpener.h"
 
+#include <algorithm>
+
 DocumentOpener::~DocumentOpener()
 {
     forgetFinishedViewers();

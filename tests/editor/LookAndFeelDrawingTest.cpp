@@ -366,6 +366,15 @@ TEST_F (LookAndFeelDrawing, ControlsPaintAtTheirSizeAndWhenSqueezed)
     EXPECT_TRUE (sameColour (blue, image.getPixelAt (juce::roundToInt (gain.getPositionOfValue (0.3)) + 10, 120))) << "thumb";
     EXPECT_TRUE (sameColour (red.withMultipliedSaturation (0.9f), image.getPixelAt (21, 60)));
 
+    const juce::String tip ("Set the gain of the selected band");
+    const auto tipBounds = lf.getTooltipBounds (tip, {}, { 0, 0, 800, 600 });
+    const auto tooltip = render (tipBounds.getWidth(), tipBounds.getHeight(), [&] (Graphics& g)
+    {
+        lf.drawTooltip (g, tip, tipBounds.getWidth(), tipBounds.getHeight());
+    });
+    writeSnapshot (tooltip, "tooltip");
+    EXPECT_EQ (lf.findColour (juce::TooltipWindow::backgroundColourId), tooltip.getPixelAt (1, 1)) << "no outline";
+
     for (int size : { 0, 1, 4 })
         for (auto [component, bounds] : layout)
         {
