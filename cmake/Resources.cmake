@@ -115,3 +115,18 @@ add_custom_command(
   APPEND)
 
 target_link_libraries(Corvelle PUBLIC CorvelleResources)
+
+# Copies a document into the bundle's Contents/Resources after each build of the plug-in; a change
+# of the document relinks the plug-in, so its copy never goes stale. A document the build makes
+# needs the rule that makes it attached to a target (add_custom_target ... ALL, for example).
+function(corvelle_bundle_resource file)
+  get_target_property(bundle Corvelle_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+  get_filename_component(name "${file}" NAME)
+  add_custom_command(TARGET Corvelle_VST3 POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${bundle}/Contents/Resources"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${bundle}/Contents/Resources/${name}"
+    VERBATIM)
+  set_property(TARGET Corvelle_VST3 APPEND PROPERTY LINK_DEPENDS "${file}")
+endfunction()
+
+corvelle_bundle_resource("${PROJECT_SOURCE_DIR}/resources/Acknowledgements.html")

@@ -63,7 +63,7 @@ JuceEditor::JuceEditor (JucePlugin& p)
     installLookAndFeel();
     createControls();
 
-    aboutDialog = std::make_unique<AboutDialog>();
+    aboutDialog = std::make_unique<AboutDialog> (p);
     addChildComponent (*aboutDialog);
 
     tooltipWindow.setTipsShown (PluginSettings::getValue (PluginSettings::showTooltips, "1") == "1");
