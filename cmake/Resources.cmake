@@ -115,3 +115,27 @@ add_custom_command(
   APPEND)
 
 target_link_libraries(Corvelle PUBLIC CorvelleResources)
+
+# The help document, typeset from its groff source (tables through tbl) and copied into the
+# bundle's Contents/Resources after every link of the bundle; a new PDF relinks it.
+find_program(CORVELLE_GROFF groff)
+if(NOT CORVELLE_GROFF)
+  message(FATAL_ERROR "The help document needs groff (scripts/setup.sh installs it).")
+endif()
+set(CORVELLE_HELP_SOURCE "${PROJECT_SOURCE_DIR}/resources/help.ms")
+set(CORVELLE_HELP_PDF "${CMAKE_BINARY_DIR}/resources/Brevane_Corvelle.pdf")
+add_custom_command(OUTPUT "${CORVELLE_HELP_PDF}"
+  COMMAND sh -c "\"$0\" -t -ms -Tpdf -dpaper=a4 -P-pa4 \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\""
+    "${CORVELLE_GROFF}" "${CORVELLE_HELP_SOURCE}" "${CORVELLE_HELP_PDF}"
+  DEPENDS "${CORVELLE_HELP_SOURCE}"
+  COMMENT "Typesetting the help document"
+  VERBATIM)
+add_custom_target(CorvelleHelp DEPENDS "${CORVELLE_HELP_PDF}")
+add_dependencies(Corvelle_VST3 CorvelleHelp)
+set_property(TARGET Corvelle_VST3 APPEND PROPERTY LINK_DEPENDS "${CORVELLE_HELP_PDF}")
+
+get_target_property(CORVELLE_BUNDLE_DIR Corvelle_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+add_custom_command(TARGET Corvelle_VST3 POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CORVELLE_BUNDLE_DIR}/Contents/Resources"
+  COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${CORVELLE_HELP_PDF}" "${CORVELLE_BUNDLE_DIR}/Contents/Resources/"
+  VERBATIM)
