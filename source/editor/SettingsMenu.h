@@ -43,9 +43,6 @@ public:
     using FileRequest = std::function<void (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen)>;
     FileRequest requestFile;
 
-    // The name a chosen file is saved under: with ".vrn" appended unless it already ends so.
-    static juce::File settingsFileFor (const juce::File& chosen);
-
     // The help document in the given Resources folder, named after the plug-in.
     juce::File helpDocument (const juce::File& resourcesFolder) const;
 
@@ -53,6 +50,9 @@ public:
     static void openHelp (const juce::File& document);
 
 private:
+    // The name a chosen file is saved under: with ".vrn" appended unless it already ends so.
+    static juce::File settingsFileFor (const juce::File& chosen);
+
     void load();
     void save();
     void saveAfterConfirming (const juce::File& target);
