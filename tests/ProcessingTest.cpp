@@ -457,35 +457,68 @@ TEST_F (ProcessingTest, NonFiniteAndDenormalInputNeitherCrashesNorStaysAfterPrep
     EXPECT_TRUE (allFinite (run (tiny)));
 }
 
-// A NaN or an infinity from the host is dropped with the engine's state at the end of its block;
-// from the next block on the engine sounds exactly like a freshly prepared one.
-TEST_F (ProcessingTest, NonFiniteInputIsForgottenAfterItsBlock)
+// A NaN or an infinity from the host is taken as silence: the output is exactly what the same
+// signal with 0 there gives, and finite throughout, processed or bypassed by the host.
+TEST_F (ProcessingTest, NonFiniteInputIsTakenAsSilence)
 {
-    const auto later = noise (3000, 9);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto bad = noise (3000, 8);
+    auto silenced = bad;
+    for (size_t i : { 100, 101, 777, 2900 })
+    {
+        bad.left[i] = i % 2 == 0 ? nan : inf;
+        bad.right[i] = -inf;
+        silenced.left[i] = silenced.right[i] = 0.0;
+    }
 
     for (int setting : { 0, 3 })
-        for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+        for (bool hostBypass : { false, true })
         {
-            SCOPED_TRACE (testing::Message() << "setting " << setting << ", " << bad);
+            SCOPED_TRACE (testing::Message() << "setting " << setting << ", host bypass " << hostBypass);
             auto hit = makePlugin();
-            auto fresh = makePlugin();
-            for (auto* p : { hit.get(), fresh.get() })
+            auto clean = makePlugin();
+            for (auto* p : { hit.get(), clean.get() })
             {
                 enableEveryBand (*p);
                 prepare (*p, 48000, setting);
             }
 
-            run (*hit, noise (1000, 8));
-            auto block = noise (256, 10);
-            block.left[100] = bad;
-            run (*hit, block);
-
-            const auto out = run (*hit, later);
+            const auto out = run (*hit, bad, 256, hostBypass);
             EXPECT_TRUE (allFinite (out));
-            const auto expected = run (*fresh, later);
+            const auto expected = run (*clean, silenced, 256, hostBypass);
             EXPECT_EQ (out.left, expected.left);
             EXPECT_EQ (out.right, expected.right);
         }
+}
+
+// A finite input too large for the gains overflows inside the filters. The state that the
+// overflow spoils is dropped at the end of its block: from the next block on the engine sounds
+// exactly like a freshly prepared one.
+TEST_F (ProcessingTest, AnOverflowIsForgottenAfterItsBlock)
+{
+    const auto later = noise (3000, 9);
+
+    for (int setting : { 0, 3 })
+    {
+        SCOPED_TRACE (testing::Message() << "setting " << setting);
+        auto hit = makePlugin();
+        auto fresh = makePlugin();
+        for (auto* p : { hit.get(), fresh.get() })
+        {
+            enableEveryBand (*p);
+            prepare (*p, 48000, setting);
+        }
+
+        run (*hit, noise (1000, 8));
+        auto block = noise (256, 10);
+        block.left[100] = std::numeric_limits<double>::max();
+        ASSERT_FALSE (allFinite (run (*hit, block))) << "the block overflows";
+
+        const auto out = run (*hit, later);
+        const auto expected = run (*fresh, later);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+    }
 }
 
 TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)

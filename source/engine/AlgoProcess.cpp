@@ -143,9 +143,14 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     Sample* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     const int numSamples = buffer.getNumSamples();
 
+    // A sample that is not finite would stay in the recursive state; it is taken as silence.
+    const auto read = [] (const Sample* channel, int i) {
+        const double x = channel != nullptr ? (double) channel[i] : 0.0;
+        return std::isfinite (x) ? x : 0.0;
+    };
     const auto gather = [&] (int start, LanePair* in, int count) {
         for (int n = 0; n < count; ++n)
-            in[n] = LanePair { left != nullptr ? (double) left[start + n] : 0.0, right != nullptr ? (double) right[start + n] : 0.0 };
+            in[n] = LanePair { read (left, start + n), read (right, start + n) };
     };
 
     double peakL = -1.0, peakR = -1.0;
@@ -658,8 +663,9 @@ LanePair Algo::fadePartner (int band, LanePair rest)
     return slopeFade[b] > 0 ? previous[b]->processSample (rest) : rest;
 }
 
-// Audio thread; never blocks or allocates. A NaN or an infinity from the host, or an overflow,
-// would stay in the recursive state and spoil every later sample until the next prepare. Checked once per block, that state is cleared the way a prepare clears it,
+// Audio thread; never blocks or allocates. An overflow (finite input too large for the gains)
+// would stay in the recursive state as an infinity or a NaN and spoil every later sample until
+// the next prepare. Checked once per block, that state is cleared the way a prepare clears it,
 // so the next block starts from silence; settings, smoothers, fades and designs stay as they
 // are. The delay lines need no check, having no feedback, but are cleared too, so that the
 // engine goes on as a fresh one.
