@@ -13,14 +13,6 @@ constexpr double tolerance = 1e-12;
 // The weight of the side being left, sample n after the switch, for a fade of length N.
 double leaving (size_t n, int N) { return (double) ((size_t) N - n) / N; }
 
-Stereo concat (const Stereo& a, const Stereo& b)
-{
-    Stereo s = a;
-    s.left.insert (s.left.end(), b.left.begin(), b.left.end());
-    s.right.insert (s.right.end(), b.right.begin(), b.right.end());
-    return s;
-}
-
 // Direct form I sections of the reference design, one channel.
 struct Cascade
 {

@@ -28,6 +28,15 @@ inline Stereo slice (const Stereo& s, size_t from, size_t count)
     return part;
 }
 
+// a followed by b.
+inline Stereo concat (const Stereo& a, const Stereo& b)
+{
+    Stereo s = a;
+    s.left.insert (s.left.end(), b.left.begin(), b.left.end());
+    s.right.insert (s.right.end(), b.right.begin(), b.right.end());
+    return s;
+}
+
 inline Stereo noise (size_t n, unsigned seed = 1, double level = 0.5)
 {
     std::mt19937 generator (seed);

@@ -88,7 +88,7 @@ inline Complex response (const Design& d, Real w) { return std::pow (response (d
 
 // What the structure gives at the oversampled rate for the plug-in's current settings: low cut,
 // then the inner bands, boosting ones added (1 + B), cutting ones divided out through the
-// one-step delay and the feedback lowpass (1 + z^-1 FB C), then high cut.
+// feedback lowpass within the same step (1 + FB C), then high cut.
 inline Complex chainResponse (const JucePlugin& p, Real fs, int factor, Real w)
 {
     const Real rate = fs * factor;
@@ -108,7 +108,7 @@ inline Complex chainResponse (const JucePlugin& p, Real fs, int factor, Real w)
         (g > 0 ? boost : cut) += weighted;
     }
 
-    Complex h = (Real (1) + boost) / (Real (1) + std::polar (Real (1), -w) * response (feedbackLowpass (factor), w) * cut);
+    Complex h = (Real (1) + boost) / (Real (1) + response (feedbackLowpass (factor), w) * cut);
     if (p.enaParams[0]->get())
         h *= response (bandDesign (0), w);
     if (p.enaParams[6]->get())

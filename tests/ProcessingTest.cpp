@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 #if defined(__SSE__)
  #include <xmmintrin.h>
@@ -95,8 +96,9 @@ TEST_F (ProcessingTest, HostBypassGivesTheInputDelayedByTheLatencyWhateverTheSet
 }
 
 // The impulse response through the plug-in, transformed at a spread of frequencies, against the
-// response the structure gives for the same settings (designs, summing and feedback, zero
-// stuffing, decimation filter and its aliases).
+// response the structure gives for the same settings (designs, summing and the cutting bands'
+// loop, zero stuffing, decimation filter and its aliases: with upsampling the loop's response at
+// each image of a frequency, weighted by the decimation filter there, folds back onto it).
 TEST_F (ProcessingTest, MeasuredResponsesMatchTheStructure)
 {
     struct Case
@@ -108,6 +110,11 @@ TEST_F (ProcessingTest, MeasuredResponsesMatchTheStructure)
         { "boosting bell", [] (JucePlugin& p) { setBand (p, 3, 18.0f, 1000.0f, 1.0f); } },
         { "cutting bell", [] (JucePlugin& p) { setBand (p, 2, -18.0f, 500.0f, 2.0f); } },
         { "shelf pair", [] (JucePlugin& p) { setBand (p, 1, 12.0f, 200.0f); setBand (p, 5, -8.0f, 3000.0f); } },
+        { "low shelf cut", [] (JucePlugin& p) { setBand (p, 1, -18.0f, 300.0f); } },
+        { "high shelf cut", [] (JucePlugin& p) { setBand (p, 5, -18.0f, 1000.0f); } },
+        { "bell cut at 2 kHz", [] (JucePlugin& p) { setBand (p, 3, -18.0f, 2000.0f, 1.3f); } },
+        { "bell cut at 4 kHz", [] (JucePlugin& p) { setBand (p, 4, -18.0f, 4000.0f, 1.3f); } },
+        { "narrow bell cut at 15 kHz", [] (JucePlugin& p) { setBand (p, 3, -12.0f, 15000.0f, 0.5f); } },
     };
     for (int slope = 0; slope <= 3; ++slope)
     {
@@ -165,6 +172,18 @@ TEST_F (ProcessingTest, BandsShapeTheSoundAsAnEqualiserShould)
     auto cut = prepared (3, -18.0f, 1000.0f, 1);
     EXPECT_NEAR (gainAt (*cut, 1000.0), -fullWeight, 0.1);
     EXPECT_NEAR (gainAt (*cut, 50.0), 0.0, 0.1);
+
+    // A cut only cuts: high up or deep, it raises no frequency beside its dip.
+    for (const auto& [gain, freq, bw] : { std::tuple (-12.0f, 15000.0f, 0.5f), std::tuple (-18.0f, 4000.0f, 1.3f) })
+    {
+        auto p = makePlugin();
+        setBand (*p, 3, gain, freq, bw);
+        prepare (*p, fs, 0);
+        const auto h = run (*p, impulse (16384), 4096).left;
+        for (double f = 20.0; f < 20000.0; f *= 1.05)
+            ASSERT_LT (Reference::dB (Reference::measuredResponse (h, (Reference::Real) (Reference::twoPi * f / fs))), 0.05)
+                << gain << " dB at " << freq << " Hz, measured at " << f << " Hz";
+    }
 
     // The corner's loss, and slopes of 6, 12, 24 and 48 dB per octave well below the corner.
     const double cornerLoss[] { -3.0, -3.01, -6.02, -12.04 };
@@ -438,64 +457,68 @@ TEST_F (ProcessingTest, NonFiniteAndDenormalInputNeitherCrashesNorStaysAfterPrep
     EXPECT_TRUE (allFinite (run (tiny)));
 }
 
-// A NaN or an infinity from the host is dropped with the engine's state at the end of its block;
-// from the next block on the engine sounds exactly like a freshly prepared one.
-TEST_F (ProcessingTest, NonFiniteInputIsForgottenAfterItsBlock)
+// A NaN or an infinity from the host is taken as silence: the output is exactly what the same
+// signal with 0 there gives, and finite throughout, processed or bypassed by the host.
+TEST_F (ProcessingTest, NonFiniteInputIsTakenAsSilence)
 {
-    const auto later = noise (3000, 9);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto bad = noise (3000, 8);
+    auto silenced = bad;
+    for (size_t i : { 100, 101, 777, 2900 })
+    {
+        bad.left[i] = i % 2 == 0 ? nan : inf;
+        bad.right[i] = -inf;
+        silenced.left[i] = silenced.right[i] = 0.0;
+    }
 
     for (int setting : { 0, 3 })
-        for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+        for (bool hostBypass : { false, true })
         {
-            SCOPED_TRACE (testing::Message() << "setting " << setting << ", " << bad);
+            SCOPED_TRACE (testing::Message() << "setting " << setting << ", host bypass " << hostBypass);
             auto hit = makePlugin();
-            auto fresh = makePlugin();
-            for (auto* p : { hit.get(), fresh.get() })
+            auto clean = makePlugin();
+            for (auto* p : { hit.get(), clean.get() })
             {
                 enableEveryBand (*p);
                 prepare (*p, 48000, setting);
             }
 
-            run (*hit, noise (1000, 8));
-            auto block = noise (256, 10);
-            block.left[100] = bad;
-            run (*hit, block);
-
-            const auto out = run (*hit, later);
+            const auto out = run (*hit, bad, 256, hostBypass);
             EXPECT_TRUE (allFinite (out));
-            const auto expected = run (*fresh, later);
+            const auto expected = run (*clean, silenced, 256, hostBypass);
             EXPECT_EQ (out.left, expected.left);
             EXPECT_EQ (out.right, expected.right);
         }
 }
 
-// A strong high-shelf cut without upsampling makes the feedback loop run away to infinity and
-// NaN. It may do so again, but every block after one that failed starts out finite.
-TEST_F (ProcessingTest, ARunawayFeedbackLoopStartsAgainFromSilence)
+// A finite input too large for the gains overflows inside the filters. The state that the
+// overflow spoils is dropped at the end of its block: from the next block on the engine sounds
+// exactly like a freshly prepared one.
+TEST_F (ProcessingTest, AnOverflowIsForgottenAfterItsBlock)
 {
-    setBand (*plugin, 5, -18.0f, 2000.0f);
-    prepare (44100, 0);
+    const auto later = noise (3000, 9);
 
-    const auto in = noise (44100, 12);
-    const int blockSize = 512;
-    const auto out = run (in, blockSize);
-
-    int failedBlocks = 0;
-    for (size_t start = 0; start + (size_t) blockSize < out.size(); start += (size_t) blockSize)
+    for (int setting : { 0, 3 })
     {
-        const auto finite = [&] (size_t i) { return std::isfinite (out.left[i]) && std::isfinite (out.right[i]); };
-        bool failed = false;
-        for (size_t i = start; i < start + (size_t) blockSize; ++i)
-            failed = failed || ! finite (i);
-
-        if (failed)
+        SCOPED_TRACE (testing::Message() << "setting " << setting);
+        auto hit = makePlugin();
+        auto fresh = makePlugin();
+        for (auto* p : { hit.get(), fresh.get() })
         {
-            ++failedBlocks;
-            ASSERT_TRUE (finite (start + (size_t) blockSize)) << "the block after sample " << start;
+            enableEveryBand (*p);
+            prepare (*p, 48000, setting);
         }
-    }
 
-    EXPECT_GT (failedBlocks, 0) << "the loop really runs away";
+        run (*hit, noise (1000, 8));
+        auto block = noise (256, 10);
+        block.left[100] = std::numeric_limits<double>::max();
+        ASSERT_FALSE (allFinite (run (*hit, block))) << "the block overflows";
+
+        const auto out = run (*hit, later);
+        const auto expected = run (*fresh, later);
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+    }
 }
 
 TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)

@@ -154,8 +154,6 @@ void Algo::prepareToPlay (double newSampleRate)
         lastSlope[b] = processor.slopeParams[b]->get();
     }
 
-    feedback = LanePair {};
-
     const int m = processor.modeParam->get();
     setLaneFlags (m);
     lastMode = m;

@@ -38,7 +38,7 @@ public:
     void parameterGestureChanged (int, bool) override {}
 
     // Host set-up thread, with processing stopped. Puts the smoothers at rest on the parameters,
-    // clears lines, memories, fades and the analyzer ring, then prepares.
+    // clears lines, fades and the analyzer ring, then prepares.
     void prepareToPlay (double newSampleRate);
 
     // Fixes factor, output gain, reported latency and crossfade length, and loads every filter.
@@ -80,11 +80,13 @@ private:
         const LanePair* taps = nullptr;
     };
 
-    // Crossfade weights of one input sample, each the weight of the unprocessed side.
+    // Crossfade weights of one input sample, each the weight of the unprocessed side, and the
+    // factor of the cutting bands' loop they give while no band gain ramps.
     struct Weights
     {
         std::array<double, numBands> band {};
         double laneA = 0.0, laneB = 0.0, midSide = 0.0;
+        double loopFactor = -1.0;
     };
 
     // Bit of each smoother in pendingTargets.
@@ -99,7 +101,6 @@ private:
     void loadFilter (BrevaneIIRFilter& filter, const CoefficientSet& set);
     void retargetSmoothers() noexcept;
     void refreshBandWeight (int band) noexcept;
-    // A band's gain and the weight of its output in the sum (|gain| / 18 x 2.5).
     // Which lanes the mode filters, with no mode fade running.
     void setLaneFlags (int mode) noexcept
     {
@@ -111,12 +112,17 @@ private:
 
     static LanePair encodeMidSide (LanePair x) noexcept { return LanePair { (x[0] + x[1]) * 0.5, (x[0] - x[1]) * 0.5 }; }
 
+    // A band's gain and the weight of its output in the sum (|gain| / 18 x 2.5).
     void setBandGain (int band, double gain) noexcept
     {
         bandGain[(size_t) band] = gain;
         bandWeight[(size_t) band] = std::abs (gain / 18.0) * bandWeightScale;
     }
     bool isRamping (int band) const noexcept;
+    bool isCutting (int band) const noexcept { return bandActive[(size_t) band] && ! (bandGain[(size_t) band] > 0.0); }
+    bool isFading (int band) const noexcept { return enableFade[(size_t) band] > 0 || slopeFade[(size_t) band] > 0; }
+    bool advanceBandGains() noexcept;
+    double loopFactor (const Weights& w) const noexcept;
     double ratio (int counter) const noexcept { return (double) counter / (double) crossfadeLength; }
 
     template <typename Sample>
@@ -131,6 +137,7 @@ private:
     LanePair runChain (LanePair x, const Weights& w);
     LanePair bandChain (LanePair p, const Weights& w);
     LanePair bandOutput (int band, LanePair input, LanePair rest, double weight);
+    LanePair fadePartner (int band, LanePair rest);
     void feedAnalyzer (const LanePair* out, int count);
     void clearStateIfNotFinite() noexcept;
     void publishPeaks (float left, float right) noexcept;
@@ -167,7 +174,6 @@ private:
     int lastMode = 0;
     bool lastBypass = false;
 
-    LanePair feedback {};
     std::unique_ptr<BrevaneIIRFilter> feedbackFilter;
     std::array<std::unique_ptr<BrevaneIIRFilter>, numBands> filters;
     std::array<std::unique_ptr<BrevaneIIRFilter>, numBands> previous;

@@ -9,6 +9,117 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+LanePair splat (double v) noexcept { return LanePair { v, v }; }
+
+// p mixed with weight w against q.
+LanePair mix (double w, LanePair p, LanePair q) noexcept { return w * p + (1.0 - w) * q; }
+
+// The cutting bands' feedback loop, solved within the step. With t = −u the input of every inner
+// band, each cutting band's output is affine in t, y = G·t + S, and the feedback lowpass gives
+// l = c0·m + Slp for its input m = Σ w·y. From u = W0 + l, with v = c0·w for each band:
+//     u = (W0 + Σ v·S + Slp) / (1 + Σ v·G)
+// Solving it, instead of feeding back the previous step's outputs, keeps the loop stable for every
+// setting: neither the bands nor the lowpass turn its phase around, as the one-step delay did near
+// the oversampled Nyquist frequency.
+//
+// The order of operations is part of the result: each sum runs over the cutting bands in band
+// order, and t is ((W0 + Σ v·S) + Slp) × loopFactor, with loopFactor = −1 / (1 + Σ v·G)
+// computed only when a cutting band's design, weight or fade changes. The lowpass's newest output
+// enters last and no step divides, which keeps the chain of dependent operations short.
+LanePair solveLoop (LanePair w0, LanePair weightedFree, LanePair lowpassFree, LanePair loopFactor) noexcept
+{
+    return ((w0 + weightedFree) + lowpassFree) * loopFactor;
+}
+
+// A one-section filter's coefficients and state.
+struct Section
+{
+    const LanePair* c;
+    LanePair* z;
+};
+
+Section sectionOf (BrevaneIIRFilter& filter) noexcept
+{
+    jassert (filter.getNumSections() == 1);
+    return Section { filter.firstCoefficients(), filter.firstState() };
+}
+
+LanePair run (const Section& s, LanePair x) noexcept
+{
+    return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
+}
+
+// The inner bands of a steady run, boosting and cutting ones each in band order.
+struct InnerBands
+{
+    Section lowpass;
+    std::array<Section, 5> boosts, cuts;
+    std::array<LanePair, 5> boostWeights, cutWeights;
+    size_t numBoosts = 0, numCuts = 0;
+    LanePair loopFactor;
+};
+
+// A sum over the cutting bands. Starting from the first term gives the value a start from 0
+// gives, one addition sooner.
+template <size_t count, typename Term>
+LanePair sumOver (Term term) noexcept
+{
+    if constexpr (count == 0)
+        return LanePair {};
+    else
+    {
+        LanePair sum = term (0);
+        for (size_t k = 1; k < count; ++k)
+            sum = sum + term (k);
+        return sum;
+    }
+}
+
+// One steady run of the inner bands, with a fixed number of cutting bands so that their states
+// and the lowpass's stay in registers along the loop.
+template <size_t numCuts>
+void runInnerBands (const InnerBands& bands, LanePair* lanes, int steps) noexcept
+{
+    constexpr size_t n = numCuts > 0 ? numCuts : 1;
+    LanePair c[n][5], z[n][4], w[n], v[n], lc[5], lz[4];
+    std::copy_n (bands.lowpass.c, 5, lc);
+    std::copy_n (bands.lowpass.z, 4, lz);
+    for (size_t k = 0; k < numCuts; ++k)
+    {
+        std::copy_n (bands.cuts[k].c, 5, c[k]);
+        std::copy_n (bands.cuts[k].z, 4, z[k]);
+        w[k] = bands.cutWeights[k];
+        v[k] = lc[0] * w[k];
+    }
+
+    for (int step = 0; step < steps; ++step)
+    {
+        const LanePair w0 = lanes[step];
+
+        const LanePair weightedFree = sumOver<numCuts> ([&] (size_t k) { return v[k] * BrevaneIIRFilter::freeResponse (c[k], z[k]); });
+        const LanePair lowpassFree = BrevaneIIRFilter::firstOrderFreeResponse (lc, lz);
+        const LanePair t = solveLoop (w0, weightedFree, lowpassFree, bands.loopFactor);
+
+        const LanePair m = sumOver<numCuts> ([&] (size_t k) {
+            return w[k] * BrevaneIIRFilter::processSection (c[k], z[k][0], z[k][1], z[k][2], z[k][3], t);
+        });
+        BrevaneIIRFilter::processFirstOrderSection (lc, lz, m);
+
+        LanePair q = -w0;
+        for (size_t k = 0; k < bands.numBoosts; ++k)
+            q = q + bands.boostWeights[k] * run (bands.boosts[k], t);
+
+        lanes[step] = -((w0 + q) + t);
+    }
+
+    for (size_t k = 0; k < numCuts; ++k)
+        std::copy_n (z[k], 4, bands.cuts[k].z);
+    std::copy_n (lz, 4, bands.lowpass.z);
+}
+} // namespace
+
 void Algo::process (juce::AudioBuffer<float>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
 void Algo::process (juce::AudioBuffer<double>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
 
@@ -32,9 +143,14 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     Sample* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     const int numSamples = buffer.getNumSamples();
 
+    // A sample that is not finite would stay in the recursive state; it is taken as silence.
+    const auto read = [] (const Sample* channel, int i) {
+        const double x = channel != nullptr ? (double) channel[i] : 0.0;
+        return std::isfinite (x) ? x : 0.0;
+    };
     const auto gather = [&] (int start, LanePair* in, int count) {
         for (int n = 0; n < count; ++n)
-            in[n] = LanePair { left != nullptr ? (double) left[start + n] : 0.0, right != nullptr ? (double) right[start + n] : 0.0 };
+            in[n] = LanePair { read (left, start + n), read (right, start + n) };
     };
 
     double peakL = -1.0, peakR = -1.0;
@@ -231,6 +347,9 @@ Algo::Weights Algo::startInputSample (const BlockValues& block)
     leftFade = std::max (leftFade - 1, 0);
     rightFade = std::max (rightFade - 1, 0);
     midSideFade = std::max (midSideFade - 1, 0);
+
+    // Designs and fades are fixed for this input sample; only a gain ramp moves it within it.
+    w.loopFactor = loopFactor (w);
     return w;
 }
 
@@ -362,59 +481,35 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
         filters[0]->processRun (lanes, steps);
 
     // The inner bands and the feedback lowpass have one section each; their coefficients and
-    // state are reached directly, with the weights at rest, in band order.
-    struct Section
-    {
-        const LanePair* c;
-        LanePair* z;
-    };
-    const auto sectionOf = [] (BrevaneIIRFilter& filter) {
-        jassert (filter.getNumSections() == 1);
-        return Section { filter.firstCoefficients(), filter.firstState() };
-    };
-    const auto run = [] (const Section& s, LanePair x) {
-        return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
-    };
-
-    // Boosting and cutting bands each in band order: each kind sums into its own value.
-    const Section feedbackLowpass = sectionOf (*feedbackFilter);
-    std::array<Section, 5> boosts {}, cuts {};
-    std::array<LanePair, 5> boostWeights {}, cutWeights {};
-    size_t numBoosts = 0, numCuts = 0;
+    // state are reached directly, with the weights at rest.
+    InnerBands bands;
+    bands.lowpass = sectionOf (*feedbackFilter);
+    bands.loopFactor = splat (loopFactor (Weights {}));
     for (int band = 1; band <= 5; ++band)
         if (bandActive[(size_t) band])
         {
-            const LanePair w { bandWeight[(size_t) band], bandWeight[(size_t) band] };
-            if (bandGain[(size_t) band] > 0.0)
+            const LanePair w = splat (bandWeight[(size_t) band]);
+            if (isCutting (band))
             {
-                boosts[numBoosts] = sectionOf (*filters[(size_t) band]);
-                boostWeights[numBoosts++] = w;
+                bands.cuts[bands.numCuts] = sectionOf (*filters[(size_t) band]);
+                bands.cutWeights[bands.numCuts++] = w;
             }
             else
             {
-                cuts[numCuts] = sectionOf (*filters[(size_t) band]);
-                cutWeights[numCuts++] = w;
+                bands.boosts[bands.numBoosts] = sectionOf (*filters[(size_t) band]);
+                bands.boostWeights[bands.numBoosts++] = w;
             }
         }
 
-    LanePair memory = feedback;
-    for (int step = 0; step < steps; ++step)
+    switch (bands.numCuts)
     {
-        const LanePair w0 = lanes[step];
-        const LanePair u = w0 + run (feedbackLowpass, memory);
-        const LanePair t = -u;
-
-        memory = LanePair {};
-        for (size_t k = 0; k < numCuts; ++k)
-            memory = memory + cutWeights[k] * run (cuts[k], t);
-
-        LanePair q = -w0;
-        for (size_t k = 0; k < numBoosts; ++k)
-            q = q + boostWeights[k] * run (boosts[k], t);
-
-        lanes[step] = -((w0 + q) + t);
+        case 0: runInnerBands<0> (bands, lanes, steps); break;
+        case 1: runInnerBands<1> (bands, lanes, steps); break;
+        case 2: runInnerBands<2> (bands, lanes, steps); break;
+        case 3: runInnerBands<3> (bands, lanes, steps); break;
+        case 4: runInnerBands<4> (bands, lanes, steps); break;
+        default: runInnerBands<5> (bands, lanes, steps); break;
     }
-    feedback = memory;
 
     if (bandActive[6])
         filters[6]->processRun (lanes, steps);
@@ -450,8 +545,8 @@ LanePair Algo::runChain (LanePair x, const Weights& w)
 }
 
 // Low cut in series; the inner bands all filter the same signal: boosting outputs are added,
-// cutting outputs are fed back one step later through a lowpass and subtracted, which divides
-// them out; high cut in series.
+// cutting outputs are fed back through a lowpass and subtracted, which divides them out, with the
+// loop solved within the step; high cut in series.
 LanePair Algo::bandChain (LanePair p, const Weights& w)
 {
     LanePair v = p;
@@ -460,30 +555,52 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
         v = bandOutput (0, v, v, w.band[0]);
 
     const LanePair w0 = v;
-    const LanePair u = w0 + feedbackFilter->processSample (feedback);
-    const LanePair t = -u;
-    feedback = LanePair {};
-    LanePair q = -w0;
+    const Section lowpass = sectionOf (*feedbackFilter);
+    const double factor = advanceBandGains() ? loopFactor (w) : w.loopFactor;
 
+    // A fading cutting band's output is mixed with its fade partner's; the partner does not
+    // depend on the band's input, so the output stays affine in it.
+    std::array<LanePair, numBands> partner {};
+    LanePair weightedFree {};
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto b = (size_t) band;
+        if (! isCutting (band))
+            continue;
+
+        const Section section = sectionOf (*filters[b]);
+        LanePair free = BrevaneIIRFilter::freeResponse (section.c, section.z);
+        if (isFading (band))
+        {
+            partner[b] = fadePartner (band, LanePair {});
+            free = mix (w.band[b], partner[b], free);
+        }
+        weightedFree = weightedFree + (lowpass.c[0] * bandWeight[b]) * free;
+    }
+
+    const LanePair lowpassFree = BrevaneIIRFilter::firstOrderFreeResponse (lowpass.c, lowpass.z);
+    const LanePair t = solveLoop (w0, weightedFree, lowpassFree, splat (factor));
+
+    LanePair m {}, q = -w0;
     for (int band = 1; band <= 5; ++band)
     {
         const auto b = (size_t) band;
         if (! bandActive[b])
             continue;
 
-        const LanePair y = bandOutput (band, t, LanePair {}, w.band[b]);
-
-        // Gain ramps advance once per oversampled step, and only while the band is active.
-        if (gainSmoothers[b].isSmoothing())
+        if (isCutting (band))
         {
-            setBandGain (band, gainSmoothers[b].getNextValue());
+            LanePair y = filters[b]->processSample (t);
+            if (isFading (band))
+                y = mix (w.band[b], partner[b], y);
+            m = m + bandWeight[b] * y;
         }
-
-        if (bandGain[b] > 0.0)
-            q = q + bandWeight[b] * y;
         else
-            feedback = feedback + bandWeight[b] * y;
+        {
+            q = q + bandWeight[b] * bandOutput (band, t, LanePair {}, w.band[b]);
+        }
     }
+    BrevaneIIRFilter::processFirstOrderSection (lowpass.c, lowpass.z, m);
 
     v = -((w0 + q) + t);
 
@@ -493,38 +610,74 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
     return v;
 }
 
-// A band's output for its input; while it fades, mixed with its rest value (what the band
-// yields when off), or with its old filters' output run on the rest value during a slope fade.
-LanePair Algo::bandOutput (int band, LanePair input, LanePair rest, double weight)
+// Gain ramps advance once per oversampled step, and not at all while the band is inactive. True
+// when a weight moved.
+bool Algo::advanceBandGains() noexcept
 {
-    const auto b = (size_t) band;
-    const bool sloping = slopeFade[b] > 0;
-    const LanePair o = sloping ? previous[b]->processSample (rest) : rest;
-    const LanePair y = filters[b]->processSample (input);
-
-    if (enableFade[b] > 0 || sloping)
-        return weight * o + (1.0 - weight) * y;
-
-    return y;
+    bool moved = false;
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto b = (size_t) band;
+        if (bandActive[b] && gainSmoothers[b].isSmoothing())
+        {
+            setBandGain (band, gainSmoothers[b].getNextValue());
+            moved = true;
+        }
+    }
+    return moved;
 }
 
-// Audio thread; never blocks or allocates. A NaN or an infinity from the host, or a feedback loop
-// that runs away (strong cuts near the oversampled Nyquist frequency at low factors), would stay
-// in the recursive state and spoil every later sample until the next prepare. Checked once per
-// block, that state is cleared the way a prepare clears it, so the next block starts from
-// silence; settings, smoothers, fades and designs stay as they are. The delay lines need no
-// check, having no feedback, but are cleared too, so that the engine goes on as a fresh one.
+// −1 / (1 + Σ v·G) over the cutting bands in band order, with v = c0·w, and G being the band's
+// b0, times (1 − its fade weight) while it fades.
+double Algo::loopFactor (const Weights& w) const noexcept
+{
+    const double c0 = feedbackFilter->getCoefficient (0, 0);
+    double sum = 0.0;
+    for (int band = 1; band <= 5; ++band)
+    {
+        if (! isCutting (band))
+            continue;
+
+        const auto b = (size_t) band;
+        double g = filters[b]->getCoefficient (0, 0);
+        if (isFading (band))
+            g = (1.0 - w.band[b]) * g;
+        sum = sum + (c0 * bandWeight[b]) * g;
+    }
+    return -1.0 / (1.0 + sum);
+}
+
+// A band's output for its input; while it fades, mixed with its fade partner.
+LanePair Algo::bandOutput (int band, LanePair input, LanePair rest, double weight)
+{
+    const LanePair o = fadePartner (band, rest);
+    const LanePair y = filters[(size_t) band]->processSample (input);
+    return isFading (band) ? mix (weight, o, y) : y;
+}
+
+// What a fading band is mixed with: its rest value (what the band yields when off), or during a
+// slope fade its old filters' output run on the rest value.
+LanePair Algo::fadePartner (int band, LanePair rest)
+{
+    const auto b = (size_t) band;
+    return slopeFade[b] > 0 ? previous[b]->processSample (rest) : rest;
+}
+
+// Audio thread; never blocks or allocates. An overflow (finite input too large for the gains)
+// would stay in the recursive state as an infinity or a NaN and spoil every later sample until
+// the next prepare. Checked once per block, that state is cleared the way a prepare clears it,
+// so the next block starts from silence; settings, smoothers, fades and designs stay as they
+// are. The delay lines need no check, having no feedback, but are cleared too, so that the
+// engine goes on as a fresh one.
 void Algo::clearStateIfNotFinite() noexcept
 {
-    const LanePair memory = feedback - feedback;
-    bool finite = memory[0] == 0.0 && memory[1] == 0.0 && feedbackFilter->hasFiniteState();
+    bool finite = feedbackFilter->hasFiniteState();
     for (size_t b = 0; b < (size_t) numBands && finite; ++b)
         finite = filters[b]->hasFiniteState() && (previous[b] == nullptr || previous[b]->hasFiniteState());
 
     if (finite)
         return;
 
-    feedback = LanePair {};
     feedbackFilter->clearState();
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {

@@ -126,25 +126,26 @@ TEST_F (RealtimeTest, ProcessingWithTheEditorOpenNeitherAllocatesNorLocks)
     EXPECT_EQ (counts.locks, 0);
 }
 
-// Clearing the state after a NaN from the host happens on the audio thread too.
+// Clearing the state after an overflow happens on the audio thread too.
 TEST_F (RealtimeTest, DroppingNonFiniteStateNeitherAllocatesNorLocks)
 {
     enableEveryBand (*plugin);
     prepare (48000, 3);
 
-    juce::AudioBuffer<float> buffer (2, 256);
+    juce::AudioBuffer<double> buffer (2, 256);
     juce::MidiBuffer midi;
     buffer.clear();
-    buffer.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (0, 10, std::numeric_limits<double>::max());
 
     AudioThreadGuard::begin();
     plugin->processBlock (buffer, midi);
     const auto counts = AudioThreadGuard::end();
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.locks, 0);
+    ASSERT_FALSE (std::isfinite (buffer.getSample (0, 10 + plugin->getLatencySamples()))) << "the block overflows";
 
     buffer.clear();
-    buffer.setSample (0, 0, 1.0f);
+    buffer.setSample (0, 0, 1.0);
     plugin->processBlock (buffer, midi);
     for (int i = 0; i < 256; ++i)
         ASSERT_TRUE (std::isfinite (buffer.getSample (0, i))) << "the state was cleared";
