@@ -118,8 +118,8 @@ TEST_F (GraphCurveTest, CutsFallBySixTwelveTwentyFourOrFortyEightDecibelsPerOcta
     for (int slopeIndex = 0; slopeIndex < 4; ++slopeIndex)
     {
         SCOPED_TRACE (slopeIndex);
-        // The fall in dB per octave from the column nearest `from` to the one nearest `to`, over
-        // the distance between the columns' own frequencies.
+        // The fall in dB per octave from the column nearest `passing` to the one nearest `stopping`,
+        // over the distance between the columns' own frequencies.
         const auto fall = [&] (double passing, double stopping) {
             const int from = defaultGraph.columnNear (passing), to = defaultGraph.columnNear (stopping);
             const double octaves = std::abs (std::log2 (defaultGraph.frequencyOf (to) / defaultGraph.frequencyOf (from)));
