@@ -115,3 +115,35 @@ add_custom_command(
   APPEND)
 
 target_link_libraries(Corvelle PUBLIC CorvelleResources)
+
+# Copies a document into the bundle's Contents/Resources after each build of the plug-in; a change
+# of the document relinks the plug-in, so its copy never goes stale. A document the build makes
+# needs the rule that makes it attached to a target (add_custom_target ... ALL, for example).
+function(corvelle_bundle_resource file)
+  get_target_property(bundle Corvelle_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+  get_filename_component(name "${file}" NAME)
+  add_custom_command(TARGET Corvelle_VST3 POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${bundle}/Contents/Resources"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${bundle}/Contents/Resources/${name}"
+    VERBATIM)
+  set_property(TARGET Corvelle_VST3 APPEND PROPERTY LINK_DEPENDS "${file}")
+endfunction()
+
+corvelle_bundle_resource("${PROJECT_SOURCE_DIR}/resources/Acknowledgements.html")
+
+# The help document, typeset from its groff source (tables through tbl).
+find_program(CORVELLE_GROFF groff)
+if(NOT CORVELLE_GROFF)
+  message(FATAL_ERROR "The help document needs groff (scripts/setup.sh installs it).")
+endif()
+set(CORVELLE_HELP_SOURCE "${PROJECT_SOURCE_DIR}/resources/help.ms")
+set(CORVELLE_HELP_PDF "${CMAKE_BINARY_DIR}/resources/Brevane_Corvelle.pdf")
+add_custom_command(OUTPUT "${CORVELLE_HELP_PDF}"
+  COMMAND sh -c "\"$0\" -t -ms -Tpdf -dpaper=a4 -P-pa4 \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\""
+    "${CORVELLE_GROFF}" "${CORVELLE_HELP_SOURCE}" "${CORVELLE_HELP_PDF}"
+  DEPENDS "${CORVELLE_HELP_SOURCE}"
+  COMMENT "Typesetting the help document"
+  VERBATIM)
+add_custom_target(CorvelleHelp ALL DEPENDS "${CORVELLE_HELP_PDF}")
+add_dependencies(Corvelle_VST3 CorvelleHelp)
+corvelle_bundle_resource("${CORVELLE_HELP_PDF}")

@@ -1,12 +1,10 @@
+#include "FileSizeLimit.h"
 #include "JucePlugin.h"
 #include "StateFixtures.h"
 #include "StateXml.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -33,30 +31,6 @@ struct SettingsFileTest : testing::Test
             names.add (f.getFileName());
         return names;
     }
-};
-
-// Makes every write past the given size fail as a full disk would, for as long as it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
 };
 } // namespace
 

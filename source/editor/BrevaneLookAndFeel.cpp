@@ -69,11 +69,6 @@ juce::Typeface::Ptr typefaceFromFontData (const char* data, int size)
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
     return typeface != nullptr && typeface->getName().isNotEmpty() ? typeface : nullptr;
 }
-
-juce::Font embeddedFont (float height)
-{
-    return juce::Font (BrevaneLookAndFeel::fontFamily, height, juce::Font::plain);
-}
 } // namespace
 
 JUCE_IMPLEMENT_SINGLETON (BrevaneLookAndFeel)
@@ -102,6 +97,11 @@ void BrevaneLookAndFeel::createTypefaces()
     italicTypeface = typefaceFromFontData (BinaryData::SourceSansProItalic_ttf, BinaryData::SourceSansProItalic_ttfSize);
     boldTypeface = typefaceFromFontData (BinaryData::SourceSansProBold_ttf, BinaryData::SourceSansProBold_ttfSize);
     boldItalicTypeface = typefaceFromFontData (BinaryData::SourceSansProBoldItalic_ttf, BinaryData::SourceSansProBoldItalic_ttfSize);
+}
+
+juce::Font BrevaneLookAndFeel::embeddedFont (float height)
+{
+    return juce::Font (fontFamily, height, juce::Font::plain);
 }
 
 juce::Typeface::Ptr BrevaneLookAndFeel::getTypefaceForFont (const juce::Font& font)

@@ -62,8 +62,9 @@ JuceEditor::JuceEditor (JucePlugin& p)
 {
     installLookAndFeel();
     createControls();
+    settingsMenu = std::make_unique<SettingsMenu> (*this, p);
 
-    aboutDialog = std::make_unique<AboutDialog>();
+    aboutDialog = std::make_unique<AboutDialog> (p);
     addChildComponent (*aboutDialog);
 
     tooltipWindow.setTipsShown (PluginSettings::getValue (PluginSettings::showTooltips, "1") == "1");
@@ -319,25 +320,4 @@ void JuceEditor::readParameterValues()
         storeParameterValue (parameter->getParameterIndex(), parameter->getValue());
 
     pendingValues.insertMultiple (0, -1.0f, parameters.size());
-}
-
-//==============================================================================
-void JuceEditor::sliderValueChanged (juce::Slider*)
-{
-    // The slider commands come with the editor's commands.
-}
-
-void JuceEditor::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // The zoom cycle and closing the About box come with the editor's commands.
-}
-
-void JuceEditor::actionListenerCallback (const juce::String&)
-{
-    // The Graph's band edits come with the editor's commands.
-}
-
-void JuceEditor::buttonClicked (juce::Button*)
-{
-    // The button commands come with the editor's commands.
 }

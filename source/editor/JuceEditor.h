@@ -9,6 +9,7 @@
 #include "Graph.h"
 #include "LevelMeter.h"
 #include "PeakMeter.h"
+#include "SettingsMenu.h"
 #include "SlopeSlider.h"
 
 #include "JucePlugin.h"
@@ -65,6 +66,15 @@ public:
 
     // Moves the meters and clip indicators to the peaks the processor gathered since last time.
     void updateMeters();
+
+    // The About command: widens the window for the box when needed, shows it and dims and
+    // disables every other child until a click on the box closes it again.
+    void showAboutBox();
+
+    // The mode button's menu, with the current mode ticked, and what a choice from it does
+    // (0, a dismissed menu, nothing).
+    juce::PopupMenu createModeMenu() const;
+    void chooseMode (int itemId);
 
     const EditorValues& editorValues() const noexcept { return values; }
 
@@ -137,6 +147,9 @@ public:
     std::unique_ptr<juce::TextButton> bwUpButton, bwDownButton, slopeUpButton, slopeDownButton;
     std::unique_ptr<juce::TextButton> modeButton;
 
+    // Declared last, so it goes first: a file dialog still open is closed before the controls go.
+    std::unique_ptr<SettingsMenu> settingsMenu;
+
 private:
     JucePlugin& plugin() const noexcept;
 
@@ -175,6 +188,18 @@ private:
     void showBandKindControls();
     void showMeterPeaks (float left, float right);
     void letIdleMetersFall();
+
+    // The commands.
+    int selectedBandFromButtons() const;
+    void bandSliderMoved (juce::Slider&);
+    void abButtonClicked();
+    void copyLiveValuesToBothSets();
+    void switchSets (bool toSetA);
+    void stepButtonClicked (juce::Button&);
+    void showModeMenu();
+    void cycleZoom();
+    void closeAboutBox();
+    void setOtherChildrenActive (bool active);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceEditor)
 };

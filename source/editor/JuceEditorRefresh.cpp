@@ -158,6 +158,10 @@ void JuceEditor::updateControls()
     modeButton->setButtonText (modeTexts[values.modeIndex]);
 
     outputSlider->setValue (plugin().volGainParam->convertTo0to1 (values.outputGain), juce::dontSendNotification);
+
+    // While the About box is in front, every other control stays dimmed and disabled.
+    if (aboutDialog->isVisible())
+        setOtherChildrenActive (false);
 }
 
 // The band sliders show the selected band's values, as their parameters' normalised values.

@@ -292,6 +292,10 @@ bool applyBinary (JucePlugin& plugin, const void* data, size_t size)
 
 bool saveSettingsFile (const JucePlugin& plugin, const juce::File& file)
 {
+    // A folder of that name would be removed to make room, if empty.
+    if (file.isDirectory())
+        return false;
+
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*plugin.createStateXml(), block);
 
@@ -317,7 +321,23 @@ bool saveSettingsFile (const JucePlugin& plugin, const juce::File& file)
 
 bool loadSettingsFile (JucePlugin& plugin, const juce::File& file)
 {
+    // A state is a few kilobytes; reading a huge file whole would stall the editor or exhaust
+    // memory. Pipes and devices report no size, so they are never opened, and a file that grows
+    // meanwhile is read no further than the limit.
+    const auto size = file.getSize();
+
+    if (file.isDirectory() || size <= 0 || size > maxSettingsFileSize)
+        return false;
+
+    juce::FileInputStream in (file);
     juce::MemoryBlock bytes;
-    return file.loadFileAsData (bytes) && applyBinary (plugin, bytes.getData(), bytes.getSize());
+
+    if (! in.openedOk())
+        return false;
+
+    in.readIntoMemoryBlock (bytes, maxSettingsFileSize + 1);
+
+    return ! in.getStatus().failed() && bytes.getSize() <= (size_t) maxSettingsFileSize
+           && applyBinary (plugin, bytes.getData(), bytes.getSize());
 }
 } // namespace StateXml

@@ -33,7 +33,8 @@ bool applyBinary (JucePlugin& plugin, const void* data, size_t size);
 // target and renames it over the target, so a failed save leaves any previous file as it was.
 bool saveSettingsFile (const JucePlugin& plugin, const juce::File& file);
 
-// Message thread (the settings menu). A file that cannot be read or holds no state of ours
-// changes nothing.
+// Message thread (the settings menu). A file that cannot be read, is larger than this or holds
+// no state of ours changes nothing.
+constexpr juce::int64 maxSettingsFileSize = 1 << 20;
 bool loadSettingsFile (JucePlugin& plugin, const juce::File& file);
 } // namespace StateXml

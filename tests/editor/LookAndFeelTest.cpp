@@ -1,4 +1,5 @@
 #include "BrevaneLookAndFeel.h"
+#include "LookAndFeelScope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,6 @@ BrevaneLookAndFeel& lookAndFeel()
 {
     return *BrevaneLookAndFeel::getInstance();
 }
-
-// Makes the look-and-feel JUCE's default for one test, as the editor does.
-struct ScopedDefaultLookAndFeel
-{
-    explicit ScopedDefaultLookAndFeel (juce::LookAndFeel& lf)
-        : previous (&juce::LookAndFeel::getDefaultLookAndFeel())
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (&lf);
-        // Typefaces JUCE resolved under an earlier default stay cached by name otherwise.
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    ~ScopedDefaultLookAndFeel()
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (previous);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    juce::LookAndFeel* previous;
-};
 
 juce::Typeface::Ptr embeddedFace (int styleFlags)
 {

@@ -82,3 +82,59 @@ TEST (EditorWindow, OpensAndClosesWhileAudioRuns)
     host.stopAudio();
     EXPECT_GT (host.lastOutputPeak(), 0.0f);
 }
+
+// Controls of the default 642 x 370 window, in the editor's pixels.
+namespace
+{
+constexpr int enableBand3Index = 32, selectedBandIndex = 37, gainBand3Index = 4;
+const juce::Point<int> band3Switch { 194, 216 };
+const juce::Point<int> band3Selector { 194, 237 };
+const juce::Point<int> gainSlider { 235, 284 };
+const juce::Rectangle<int> settingsButton { 509, 43, 61, 18 };
+} // namespace
+
+TEST (EditorWindow, ClicksOnABandSwitchAndOnBypassSetTheirParameters)
+{
+    TempHome home;
+    EditorWindow host (bundle);
+    ASSERT_TRUE (host.open());
+
+    host.click (band3Switch);
+    EXPECT_EQ (host.parameter (enableBand3Index).getValue(), 1.0f) << "band 3 switched on";
+    EXPECT_NEAR (host.parameter (selectedBandIndex).getValue(), 2.0f / 6.0f, 1.0e-6f) << "and selected";
+
+    host.click (bypassButton (host.editorBounds()).getCentre());
+    EXPECT_EQ (host.parameter (bypassIndex).getValue(), 1.0f);
+    host.click (bypassButton (host.editorBounds()).getCentre());
+    EXPECT_EQ (host.parameter (bypassIndex).getValue(), 0.0f);
+}
+
+TEST (EditorWindow, AWheelStepOnTheGainSliderRaisesTheSelectedBandsGain)
+{
+    TempHome home;
+    EditorWindow host (bundle);
+    ASSERT_TRUE (host.open());
+
+    host.click (band3Selector); // the low cut, selected at first, has no gain
+    XSession::pump (100);
+    const float before = host.parameter (gainBand3Index).getValue();
+    host.wheel (gainSlider, true);
+    EXPECT_GT (host.parameter (gainBand3Index).getValue(), before);
+}
+
+TEST (EditorWindow, AClickOnSettingsOpensItsMenu)
+{
+    TempHome home;
+    EditorWindow host (bundle);
+    ASSERT_TRUE (host.open());
+
+    const auto before = XSession::screenshot();
+    host.click (settingsButton.getCentre());
+    XSession::pump (200);
+    const auto after = XSession::screenshot (screenshots.getChildFile ("editor-settings-menu.png"));
+
+    const auto belowButton = host.toScreen (settingsButton.withY (settingsButton.getBottom() + 2).withHeight (60));
+    EXPECT_TRUE (XSession::differs (before, after, belowButton)) << "the menu shows under the button";
+
+    host.click ({ 300, 8 }); // beside the menu, which closes it
+}

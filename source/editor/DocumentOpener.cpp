@@ -1,0 +1,31 @@
+#include "DocumentOpener.h"
+
+#include <algorithm>
+
+DocumentOpener::~DocumentOpener()
+{
+    forgetFinishedViewers();
+}
+
+bool DocumentOpener::open (const juce::File& document)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    forgetFinishedViewers();
+
+    auto viewer = std::make_unique<juce::ChildProcess>();
+    if (! viewer->start (juce::StringArray { "xdg-open", document.getFullPathName() }, 0))
+        return false;
+
+    viewers.push_back (std::move (viewer));
+    return true;
+   #else
+    return juce::URL (document).launchInDefaultBrowser();
+   #endif
+}
+
+void DocumentOpener::forgetFinishedViewers()
+{
+    // isRunning reaps a viewer that has exited.
+    viewers.erase (std::remove_if (viewers.begin(), viewers.end(), [] (const auto& viewer) { return ! viewer->isRunning(); }),
+                   viewers.end());
+}
