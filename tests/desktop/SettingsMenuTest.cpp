@@ -484,7 +484,7 @@ TEST_F (SettingsMenuTest, AMissingHelpDocumentIsReportedWithTheExactText)
     ASSERT_TRUE (juce::File (CORVELLE_BUNDLE).getChildFile ("Contents/Resources").copyDirectoryTo (resources));
     ASSERT_TRUE (editor->settingsMenu->helpDocument (resources).deleteFile());
 
-    SettingsMenu::openHelp (editor->settingsMenu->helpDocument (resources));
+    editor->settingsMenu->openHelp (editor->settingsMenu->helpDocument (resources));
     expectError ("Help file Brevane_Corvelle.pdf not found. Please re-install the software.");
 
     // From the menu, in a program that is no bundle.
