@@ -27,7 +27,7 @@ Graph::Graph (JuceEditor& owner)
       processor (&static_cast<JucePlugin&> (*owner.getAudioProcessor())),
       spectrum (processor->preparedSampleRate.load())
 {
-    resetSpectrum();
+    rebuildAnalyzerPath(); // the spectrum starts at the floor
 }
 
 Graph::~Graph() = default;
@@ -86,9 +86,9 @@ void Graph::resized()
     curveFillPath.preallocateSpace ((int) n * 3 + 16);
     analyzerPath.preallocateSpace ((int) n * 5 + 16);
 
-    renderBackground();
-    updateCurve (allBands);
-    updateAnalyzerPath();
+    rebuildBackground();
+    rebuildCurve (allBands);
+    rebuildAnalyzerPath();
     repaint();
 }
 
@@ -167,7 +167,11 @@ void Graph::updateCurve (int band)
 {
     ++requests.curves;
     requests.lastCurveBand = band;
+    rebuildCurve (band);
+}
 
+void Graph::rebuildCurve (int band)
+{
     if (! hasGeometry())
         return;
 
@@ -233,7 +237,11 @@ float Graph::curveLevelAt (int column) const noexcept
 void Graph::renderBackground()
 {
     ++requests.backgrounds;
+    rebuildBackground();
+}
 
+void Graph::rebuildBackground()
+{
     if (! hasGeometry())
         return;
 

@@ -63,8 +63,9 @@ public:
     // The label of the grid line `units` display units above the centre at a zoom of 1..4.
     static juce::String levelLabel (int units, float zoom);
 
-    // How often each update ran, and the band of the last request; lets the editor's refresh be
-    // checked without drawing.
+    // How often the editor asked for each update, and the band of the last request; lets the
+    // editor's refresh be checked without drawing. The Graph's own updates (on resize, on reset)
+    // are not counted.
     struct Requests
     {
         int prototypes = 0, curves = 0, backgrounds = 0, analyzerPaths = 0, spectrumResets = 0;
@@ -124,6 +125,9 @@ private:
     int yOfUnits (double units) const noexcept;
     int yOfAnalyzerLevel (double level) const noexcept;
 
+    void rebuildCurve (int band);
+    void rebuildBackground();
+    void rebuildAnalyzerPath();
     void setPrototype (int band);
     void updateBandMagnitude (int band);
     float curveLevelAt (int column) const noexcept;

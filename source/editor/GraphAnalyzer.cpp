@@ -14,7 +14,7 @@ void Graph::resetSpectrum()
 {
     ++requests.spectrumResets;
     spectrum.reset();
-    updateAnalyzerPath();
+    rebuildAnalyzerPath();
     repaint();
 }
 
@@ -24,11 +24,15 @@ int Graph::yOfAnalyzerLevel (double level) const noexcept
     return ((int) level * (getHeight() - 4)) / -120 + 2;
 }
 
-// While the analyzer is off the path keeps what it had.
 void Graph::updateAnalyzerPath()
 {
     ++requests.analyzerPaths;
+    rebuildAnalyzerPath();
+}
 
+// While the analyzer is off the path keeps what it had.
+void Graph::rebuildAnalyzerPath()
+{
     if (! PluginSettings::isAnalyzerEnabled())
         return;
 
