@@ -81,7 +81,7 @@ void Graph::resized()
     for (auto& magnitudes : bandMagnitude)
         magnitudes.assign (n, 1.0);
 
-    // The paths keep their storage from here on, so updates do not allocate.
+    // Room for the paths at this width, kept across updates.
     analyzerPoints.reserve (n + 1);
     curveFillPath.preallocateSpace ((int) n * 3 + 16);
     analyzerPath.preallocateSpace ((int) n * 5 + 16);
