@@ -121,7 +121,7 @@ void JuceEditor::createControls()
 
     makeVisible (*this, outputSlider, "Output", -18.0, 18.0);
     makeVisible (*this, bypassButton, "new button").setButtonText (TRANS ("Bypass"));
-    makeVisible (*this, graph).setName ("new component");
+    makeVisible (*this, graph, *this).setName ("new component");
     makeVisible (*this, settingsButton, "new button").setButtonText (TRANS ("Settings"));
     makeVisible (*this, abButton, "new button").setButtonText (TRANS ("Set A"));
 

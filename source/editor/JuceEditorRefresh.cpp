@@ -197,10 +197,15 @@ void JuceEditor::showBandKindControls()
     setAllEnabled ({ gainLabel.get(), gainSlider.get(), gainUpButton.get(), gainDownButton.get() }, ! cutSelected);
 }
 
+// The processor's prepare only records its rate; the analyzer's factors and bin width follow it
+// here, before the path is drawn from them.
 void JuceEditor::refreshAnalyzer()
 {
-    if (PluginSettings::isAnalyzerEnabled())
-        graph->updateAnalyzerPath();
+    if (! PluginSettings::isAnalyzerEnabled())
+        return;
+
+    graph->setAnalyzerSampleRate (plugin().preparedSampleRate.load (std::memory_order_acquire));
+    graph->updateAnalyzerPath();
 }
 
 //==============================================================================

@@ -129,7 +129,11 @@ void JucePlugin::readEditorSize()
 
 const juce::String JucePlugin::getName() const { return JucePlugin_Name; }
 
-void JucePlugin::prepareToPlay (double sampleRate, int) { algo->prepareToPlay (sampleRate); }
+void JucePlugin::prepareToPlay (double sampleRate, int)
+{
+    algo->prepareToPlay (sampleRate);
+    preparedSampleRate.store (sampleRate, std::memory_order_release);
+}
 
 void JucePlugin::releaseResources()
 {
@@ -181,15 +185,20 @@ void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
     parameterChangeQueue.push (parameterIndex, newValue);
 }
 
+// The engine's note that a new analysis block is ready: the open editor's Graph takes its
+// spectrum, and only then is the block handed back to the engine. A block stays ready while no
+// editor of ours is open. Message thread.
 void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != algo.get() || getActiveEditor() == nullptr)
+    if (source != algo.get())
         return;
 
-    if (! analyzerBlockReady.load (std::memory_order_acquire))
+    auto* editor = dynamic_cast<JuceEditor*> (getActiveEditor());
+    if (editor == nullptr || ! analyzerBlockReady.load (std::memory_order_acquire))
         return;
 
-    // The analyzer's spectrum of analyzerBuffer is computed here, before the block is released.
+    if (PluginSettings::isAnalyzerEnabled())
+        editor->graph->analyseBlock (analyzerBuffer->get(), preparedSampleRate.load (std::memory_order_acquire));
 
     analyzerBlockReady.store (false, std::memory_order_release);
 }

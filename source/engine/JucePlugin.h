@@ -78,6 +78,10 @@ public:
     // must not be touched.
     std::atomic<uint32_t> editorResetRequests { 0 };
 
+    // The sample rate of the last prepare, 0 before the first. The open editor's analyzer follows
+    // it from the message thread; prepare itself never touches an editor.
+    std::atomic<double> preparedSampleRate { 0.0 };
+
     juce::AudioParameterBool* bypassParam = nullptr;
     juce::AudioParameterInt* modeParam = nullptr;
     std::array<juce::AudioParameterFloat*, Parameters::numBands> gainParams {};

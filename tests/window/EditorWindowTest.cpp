@@ -138,3 +138,35 @@ TEST (EditorWindow, AClickOnSettingsOpensItsMenu)
 
     host.click ({ 300, 8 }); // beside the menu, which closes it
 }
+
+// The handle of band 3 (250 Hz, 0 dB) on the default window's Graph, which starts at (10, 18).
+namespace
+{
+constexpr int freqBand3Index = 11;
+const juce::Point<int> band3Handle { 10 + 200, 18 + 87 };
+} // namespace
+
+TEST (EditorWindow, DraggingABandsHandleUpAndRightRaisesItsFrequencyAndGain)
+{
+    TempHome home;
+    EditorWindow host (bundle);
+    ASSERT_TRUE (host.open());
+    const float frequencyBefore = host.parameter (freqBand3Index).getValue();
+    const float gainBefore = host.parameter (gainBand3Index).getValue();
+
+    host.drag (band3Handle, band3Handle + juce::Point<int> (50, -35));
+    XSession::pump (100);
+    EXPECT_GT (host.parameter (freqBand3Index).getValue(), frequencyBefore);
+    EXPECT_GT (host.parameter (gainBand3Index).getValue(), gainBefore);
+    EXPECT_NEAR (host.parameter (selectedBandIndex).getValue(), 2.0f / 6.0f, 1.0e-6f) << "the press selected band 3";
+
+    // The band boosted and switched on, noise playing, the analyzer on (its default), the mouse
+    // over the Graph: for people to look at.
+    host.click (band3Switch);
+    host.startAudio();
+    XSession::pump (1500);
+    XSession::moveTo (host.toScreen (juce::Point<int> (300, 60)));
+    XSession::pump (300); // before the tooltip shows
+    XSession::screenshot (screenshots.getChildFile ("editor-graph-analyzer-noise.png"));
+    host.stopAudio();
+}
