@@ -376,8 +376,9 @@ TEST_F (LookAndFeelDrawing, ControlsPaintAtTheirSizeAndWhenSqueezed)
     EXPECT_EQ (lf.findColour (juce::TooltipWindow::backgroundColourId), tooltip.getPixelAt (1, 1)) << "no outline";
 
     for (int size : { 0, 1, 4 })
-        for (auto [component, bounds] : layout)
+        for (const auto& entry : layout)
         {
+            auto* component = entry.first;
             component->setSize (size, size);
             render (8, 8, [&] (Graphics& g) { component->paintEntireComponent (g, false); });
         }
