@@ -170,3 +170,63 @@ TEST (EditorWindow, DraggingABandsHandleUpAndRightRaisesItsFrequencyAndGain)
     XSession::screenshot (screenshots.getChildFile ("editor-graph-analyzer-noise.png"));
     host.stopAudio();
 }
+
+// What a user sees with bands at work and music playing: the three sizes, the settings menu and
+// the About box, for people to look at.
+namespace
+{
+constexpr int gainBand2Index = 3, gainBand5Index = 6, gainBand6Index = 7;
+constexpr int enableBand2Index = 31, enableBand4Index = 33, enableBand5Index = 34, enableBand6Index = 35;
+
+// Band gains run linearly over -18..18.
+void setGain (EditorWindow& host, int index, float gain)
+{
+    host.parameter (index).setValueNotifyingHost ((gain + 18.0f) / 36.0f);
+}
+} // namespace
+
+TEST (EditorWindow, ATourOfTheSizesTheSettingsMenuAndTheAboutBoxWithMusicPlaying)
+{
+    TempHome home;
+    EditorWindow host (bundle);
+    for (int index : { enableBand2Index, enableBand3Index, enableBand4Index, enableBand5Index, enableBand6Index })
+        host.parameter (index).setValueNotifyingHost (1.0f);
+    setGain (host, gainBand2Index, 9.0f);
+    setGain (host, gainBand3Index, -12.0f);
+    setGain (host, gainBand5Index, 6.0f);
+    setGain (host, gainBand6Index, -6.0f);
+    ASSERT_TRUE (host.open());
+    ASSERT_EQ (host.editorBounds().getWidth(), 642);
+    host.startAudio();
+
+    const std::pair<int, int> sizes[] { { 642, 370 }, { 1024, 590 }, { 600, 345 } };
+    juce::Image lastSize;
+    for (auto size : sizes)
+    {
+        const auto corner = resizeCorner (host.editorBounds());
+        const auto target = corner + juce::Point<int> (size.first, size.second) - host.editorBounds().getBottomRight();
+        if (target != corner)
+            host.drag (corner, target);
+        EXPECT_EQ (host.editorBounds().getWidth(), size.first);
+        XSession::moveTo ({ 5, 5 });
+        XSession::pump (1200);
+        lastSize = XSession::screenshot (screenshots.getChildFile ("tour-" + juce::String (size.first) + "x" + juce::String (size.second) + ".png"));
+    }
+
+    const auto settings = settingsButton.withX (host.editorBounds().getWidth() - 133);
+    host.click (settings.getCentre());
+    XSession::pump (300);
+    XSession::screenshot (screenshots.getChildFile ("tour-settings-menu.png"));
+
+    // Load, Save, Analyzer, Help, About: the fifth item.
+    XSession::keys ({ "Down", "Down", "Down", "Down", "Down", "Return" });
+    XSession::pump (800);
+    const auto about = XSession::screenshot (screenshots.getChildFile ("tour-about.png"));
+    const juce::Rectangle<int> bandButtons { 40, 182, 400, 40 }; // nothing moves there but the box
+    EXPECT_TRUE (XSession::differs (lastSize, about, host.toScreen (bandButtons))) << "the About box shows";
+
+    host.click ({ 300, 200 }); // a click anywhere on the box closes it
+    XSession::pump (300);
+    EXPECT_TRUE (XSession::differs (about, XSession::screenshot(), host.toScreen (bandButtons))) << "the box is gone";
+    host.stopAudio();
+}

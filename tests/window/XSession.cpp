@@ -20,7 +20,7 @@ void xdotool (juce::StringArray arguments)
 
 juce::StringArray at (juce::Point<int> p)
 {
-    return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) };
+    return { "mousemove", juce::String (p.x), juce::String (p.y) };
 }
 } // namespace
 
@@ -63,6 +63,14 @@ void wheel (juce::Point<int> position, bool up)
     moveTo (position);
     xdotool ({ "click", up ? "4" : "5" });
     pump (150);
+}
+
+void keys (const juce::StringArray& names)
+{
+    juce::StringArray arguments { "key", "--delay", "60" };
+    arguments.addArray (names);
+    xdotool (arguments);
+    pump (200);
 }
 
 juce::Image screenshot (const juce::File& file)

@@ -16,6 +16,9 @@ void drag (juce::Point<int> from, juce::Point<int> to, int steps = 8);
 // One notch of the wheel (xdotool buttons 4 and 5).
 void wheel (juce::Point<int> position, bool up);
 
+// Key presses, by X key names ("Down", "Return"), to the window that has the keyboard.
+void keys (const juce::StringArray& names);
+
 // The whole screen; also written to file when one is given.
 juce::Image screenshot (const juce::File& file = {});
 
