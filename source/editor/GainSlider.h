@@ -3,14 +3,11 @@
 #include "ValueSlider.h"
 
 // Band gain and output gain in dB over a linear display range.
-class GainSlider : public ValueSlider
+class GainSlider : public LinearSlider
 {
 public:
-    GainSlider (const juce::String& componentName, double displayMin, double displayMax);
-
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    double getValueFromText (const juce::String& text) override;
-    juce::String getTextFromValue (double value) override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainSlider)
+    GainSlider (const juce::String& componentName, double displayMin, double displayMax)
+        : LinearSlider (componentName, displayMin, displayMax, "%.1f dB", 0.1)
+    {
+    }
 };

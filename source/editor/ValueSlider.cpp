@@ -54,3 +54,21 @@ void ValueSlider::moveByWheel (const juce::MouseEvent& e, const juce::MouseWheel
     // Synchronous, so a control refresh between the event and its delivery cannot undo the move.
     setValue (snapValue (moved, notDragging), juce::sendNotificationSync);
 }
+
+LinearSlider::LinearSlider (const juce::String& componentName, double minimum, double maximum,
+                            const char* format, double fineFactor)
+    : ValueSlider (componentName, minimum, maximum), textFormat (format), shiftFineFactor (fineFactor)
+{
+}
+
+void LinearSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    moveByWheel (e, wheel, shiftFineFactor);
+}
+
+double LinearSlider::getValueFromText (const juce::String& text) { return linearSliderValue (readNumber (text)); }
+
+juce::String LinearSlider::getTextFromValue (double value)
+{
+    return juce::String::formatted (textFormat, linearDisplayValue (value));
+}

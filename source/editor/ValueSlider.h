@@ -26,3 +26,22 @@ protected:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueSlider)
 };
+
+// A slider whose display range is linear, shown with one decimal and a unit (gain, bandwidth).
+class LinearSlider : public ValueSlider
+{
+public:
+    // textFormat formats the shown value; shiftFineFactor scales a wheel step while Shift is held.
+    LinearSlider (const juce::String& componentName, double displayMin, double displayMax,
+                  const char* textFormat, double shiftFineFactor);
+
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    double getValueFromText (const juce::String& text) override;
+    juce::String getTextFromValue (double value) override;
+
+private:
+    const char* const textFormat;
+    const double shiftFineFactor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearSlider)
+};

@@ -3,11 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Mouse events for calling a control's handlers directly, without a window.
-inline juce::MouseEvent mouseEventAt (juce::Component& target, juce::ModifierKeys mods = {})
+
+// A mouse event on target at position, for a press at downAt.
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position = {},
+                                   juce::Point<float> downAt = {}, juce::ModifierKeys mods = {})
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
-             target.getLocalBounds().getCentre().toFloat(),
+             position,
              mods,
              juce::MouseInputSource::defaultPressure,
              juce::MouseInputSource::defaultOrientation,
@@ -17,10 +20,17 @@ inline juce::MouseEvent mouseEventAt (juce::Component& target, juce::ModifierKey
              &target,
              &target,
              now,
-             target.getLocalBounds().getCentre().toFloat(),
+             downAt,
              now,
              1,
-             false };
+             position != downAt };
+}
+
+// A click at the centre of target.
+inline juce::MouseEvent mouseEventAt (juce::Component& target, juce::ModifierKeys mods = {})
+{
+    const auto centre = target.getLocalBounds().getCentre().toFloat();
+    return mouseEvent (target, centre, centre, mods);
 }
 
 inline juce::MouseWheelDetails wheelDetails (float deltaX, float deltaY, bool reversed = false)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlEvents.h"
 #include "EditorFixture.h"
 
 #include <cmath>
@@ -61,28 +62,6 @@ inline bool isFinite (const juce::Path& path)
         if (! std::isfinite (p.x) || ! std::isfinite (p.y))
             return false;
     return true;
-}
-
-// A mouse event on target at position, for a press at downAt.
-inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position = {},
-                                   juce::Point<float> downAt = {}, juce::ModifierKeys mods = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             mods,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &target,
-             &target,
-             now,
-             downAt,
-             now,
-             1,
-             position != downAt };
 }
 
 // The editor with its Graph at a known size, every band off and flat, and the Graph's messages
