@@ -267,7 +267,7 @@ void Algo::changeSlope (int band, int slope)
     lastSlope[b] = slope;
     updateCoefficients (band);
 
-    previous[b] = std::make_unique<BrevaneIIRFilter> (*filters[b]);
+    previous[b]->copyFrom (*filters[b]);
     loadFilter (*filters[b], *bandCoefficients[b]);
 
     if (slopeFade[b] == 0)
@@ -673,7 +673,7 @@ void Algo::clearStateIfNotFinite() noexcept
 {
     bool finite = feedbackFilter->hasFiniteState();
     for (size_t b = 0; b < (size_t) numBands && finite; ++b)
-        finite = filters[b]->hasFiniteState() && (previous[b] == nullptr || previous[b]->hasFiniteState());
+        finite = filters[b]->hasFiniteState() && previous[b]->hasFiniteState();
 
     if (finite)
         return;
@@ -682,8 +682,7 @@ void Algo::clearStateIfNotFinite() noexcept
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
         filters[b]->clearState();
-        if (previous[b] != nullptr)
-            previous[b]->clearState();
+        previous[b]->clearState();
     }
     decimator.clear();
 }
