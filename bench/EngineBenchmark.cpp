@@ -1,6 +1,8 @@
 // What one second of stereo audio at 48 kHz costs the engine with every band on and the cuts at
-// 48 dB per octave, at each upsampling factor. The "realtime" counter is seconds of audio per
-// second of CPU: the real-time factor on one core.
+// 48 dB per octave, at each upsampling factor: steady, and with one cutting band's gain and
+// frequency ramping all the time (a new target every block), the slowest path. "realtime" is
+// seconds of audio per second of CPU, the real-time factor on one core; "perSample" is the CPU
+// time per stereo input sample.
 #include "JucePlugin.h"
 #include "TempHome.h"
 
@@ -22,6 +24,7 @@ void set (juce::RangedAudioParameter* parameter, float value)
 void everyBandOn (benchmark::State& state)
 {
     const int factor = (int) state.range (0);
+    const bool moving = state.range (1) != 0;
     JucePlugin plugin;
 
     const float gains[] { 0.0f, 9.0f, -8.0f, 15.0f, -6.0f, 6.0f, 0.0f };
@@ -45,8 +48,15 @@ void everyBandOn (benchmark::State& state)
             source.setSample (ch, i, sample (random));
     juce::MidiBuffer midi;
 
+    bool up = false;
     for (auto _ : state)
     {
+        if (moving)
+        {
+            up = ! up;
+            set (plugin.gainParams[2], up ? -7.0f : -8.0f);
+            set (plugin.freqParams[2], up ? 420.0f : 400.0f);
+        }
         buffer.makeCopyOf (source, true);
         plugin.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -56,9 +66,11 @@ void everyBandOn (benchmark::State& state)
         state.SkipWithError ("the output is not finite");
 
     state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["perSample"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK (everyBandOn)->ArgName ("x")->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Unit (benchmark::kMicrosecond);
+BENCHMARK (everyBandOn)->ArgNames ({ "x", "moving" })->ArgsProduct ({ { 1, 2, 4, 8 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)

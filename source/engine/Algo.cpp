@@ -16,6 +16,13 @@ Algo::Algo (JucePlugin& owner) : processor (owner), sampleRate (owner.getSampleR
     for (auto& filter : filters)
         filter = std::make_unique<BrevaneIIRFilter> (1);
 
+    // A slope change copies a band's filters here, on the audio thread, without allocating.
+    for (auto& filter : previous)
+    {
+        filter = std::make_unique<BrevaneIIRFilter> (1);
+        filter->clearState();
+    }
+
     for (auto& set : bandCoefficients)
         set = std::make_unique<CoefficientSet>();
     feedbackCoefficients = std::make_unique<CoefficientSet>();

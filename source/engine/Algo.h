@@ -49,7 +49,7 @@ public:
     // band's frequency and bandwidth smoothers one step. Called with the engine lock held.
     void updateCoefficients (int band);
 
-    // Audio thread; never blocks. Allocates only when a band's slope changes.
+    // Audio thread; never blocks or allocates.
     void process (juce::AudioBuffer<float>& buffer, bool bypassed);
     void process (juce::AudioBuffer<double>& buffer, bool bypassed);
 

@@ -267,7 +267,7 @@ void Algo::changeSlope (int band, int slope)
     lastSlope[b] = slope;
     updateCoefficients (band);
 
-    previous[b] = std::make_unique<BrevaneIIRFilter> (*filters[b]);
+    previous[b]->copyFrom (*filters[b]);
     loadFilter (*filters[b], *bandCoefficients[b]);
 
     if (slopeFade[b] == 0)
@@ -673,7 +673,7 @@ void Algo::clearStateIfNotFinite() noexcept
 {
     bool finite = feedbackFilter->hasFiniteState();
     for (size_t b = 0; b < (size_t) numBands && finite; ++b)
-        finite = filters[b]->hasFiniteState() && (previous[b] == nullptr || previous[b]->hasFiniteState());
+        finite = filters[b]->hasFiniteState() && previous[b]->hasFiniteState();
 
     if (finite)
         return;
@@ -682,8 +682,7 @@ void Algo::clearStateIfNotFinite() noexcept
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
         filters[b]->clearState();
-        if (previous[b] != nullptr)
-            previous[b]->clearState();
+        previous[b]->clearState();
     }
     decimator.clear();
 }
@@ -692,7 +691,9 @@ void Algo::clearStateIfNotFinite() noexcept
 // processor unless it still holds one not yet taken, and a change message is raised either way.
 void Algo::feedAnalyzer (const LanePair* out, int count)
 {
-    for (int n = 0; n < count; ++n)
+    static_assert (analyzerRingSize % analyzerHop == 0, "a stretch between hops never wraps around the ring");
+
+    for (int n = 0; n < count;)
     {
         if (analyzerRingIndex % analyzerHop == 0)
         {
@@ -706,10 +707,17 @@ void Algo::feedAnalyzer (const LanePair* out, int count)
             changeRelay.post();
         }
 
-        const double mono = (out[n][0] + out[n][1]) * 0.5;
-        analyzerRing[(size_t) analyzerRingIndex] = mono;
-        analyzerRing[(size_t) (analyzerRingIndex + analyzerRingSize)] = mono;
-        analyzerRingIndex = (analyzerRingIndex + 1) % analyzerRingSize;
+        // Up to the next hop in one stretch.
+        const int stretch = std::min (count - n, analyzerHop - analyzerRingIndex % analyzerHop);
+        double* const ring = analyzerRing.get() + analyzerRingIndex;
+        for (int i = 0; i < stretch; ++i)
+        {
+            const double mono = (out[n + i][0] + out[n + i][1]) * 0.5;
+            ring[i] = mono;
+            ring[i + analyzerRingSize] = mono;
+        }
+        n += stretch;
+        analyzerRingIndex = (analyzerRingIndex + stretch) % analyzerRingSize;
     }
 }
 

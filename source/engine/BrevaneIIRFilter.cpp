@@ -9,42 +9,30 @@ constexpr size_t doublesPerPair = sizeof (LanePair) / sizeof (double);
 constexpr size_t statePerSection = 4;
 } // namespace
 
-BrevaneIIRFilter::BrevaneIIRFilter (int n) : numSections (std::max (n, 0)) { allocate(); }
-
-BrevaneIIRFilter::BrevaneIIRFilter (const BrevaneIIRFilter& other) : numSections (other.numSections)
+BrevaneIIRFilter::BrevaneIIRFilter (int n)
+    : coefficientBlock ((size_t) maxSections * valuesPerSection * doublesPerPair),
+      stateBlock ((size_t) maxSections * statePerSection * doublesPerPair),
+      coefficients (reinterpret_cast<LanePair*> (coefficientBlock.get())),
+      state (reinterpret_cast<LanePair*> (stateBlock.get())),
+      numSections (std::clamp (n, 0, maxSections))
 {
-    allocate();
-    std::copy_n (other.coefficients, numSections * valuesPerSection, coefficients);
-    std::copy_n (other.state, numSections * (int) statePerSection, state);
+}
+
+BrevaneIIRFilter::BrevaneIIRFilter (const BrevaneIIRFilter& other) : BrevaneIIRFilter (other.numSections)
+{
+    copyFrom (other);
 }
 
 BrevaneIIRFilter::~BrevaneIIRFilter() = default;
 
-void BrevaneIIRFilter::allocate()
+void BrevaneIIRFilter::copyFrom (const BrevaneIIRFilter& other) noexcept
 {
-    coefficientBlock.reset();
-    stateBlock.reset();
-    coefficients = state = nullptr;
-
-    if (numSections > 0)
-    {
-        coefficientBlock = std::make_unique<AlignedBlock> ((size_t) numSections * valuesPerSection * doublesPerPair);
-        stateBlock = std::make_unique<AlignedBlock> ((size_t) numSections * statePerSection * doublesPerPair);
-        coefficients = reinterpret_cast<LanePair*> (coefficientBlock->get());
-        state = reinterpret_cast<LanePair*> (stateBlock->get());
-    }
+    numSections = other.numSections;
+    std::copy_n (other.coefficients, numSections * valuesPerSection, coefficients);
+    std::copy_n (other.state, numSections * (int) statePerSection, state);
 }
 
-void BrevaneIIRFilter::setNumSections (int n)
-{
-    n = std::max (n, 1);
-
-    if (n == numSections)
-        return;
-
-    numSections = n;
-    allocate();
-}
+void BrevaneIIRFilter::setNumSections (int n) noexcept { numSections = std::clamp (n, 1, maxSections); }
 
 void BrevaneIIRFilter::loadAllSections (const double* values) noexcept
 {

@@ -3,7 +3,6 @@
 #include "AlignedBlock.h"
 #include "LanePair.h"
 
-#include <memory>
 
 // A cascade of second-order sections in direct form I, run on lanes A and B at once. Both lanes
 // share the coefficients and keep their own state, so a lane gives bit for bit what a one-channel
@@ -14,7 +13,12 @@ class BrevaneIIRFilter
 public:
     static constexpr int valuesPerSection = 5; // b0, b1, b2, a1, a2
 
-    // Coefficients and state are left undefined: the caller loads and clears them.
+    // The longest cascade. Storage for it is made with the filter, so that no later call
+    // allocates.
+    static constexpr int maxSections = 4;
+
+    // numSections is limited to 0 … maxSections. Coefficients and state are left undefined: the
+    // caller loads and clears them.
     explicit BrevaneIIRFilter (int numSections);
 
     // The copy continues exactly where this filter stands.
@@ -23,9 +27,13 @@ public:
 
     virtual ~BrevaneIIRFilter();
 
-    // 0 is taken as 1. A new count leaves coefficients and state undefined until loaded and
-    // cleared; the same count keeps both. May allocate.
-    void setNumSections (int n);
+    // Takes other's sections, coefficients and state: this filter continues exactly where other
+    // stands. Audio thread; never blocks or allocates.
+    void copyFrom (const BrevaneIIRFilter& other) noexcept;
+
+    // Limited to 1 … maxSections. A new count leaves coefficients and state undefined until
+    // loaded and cleared; the same count keeps both. Never allocates.
+    void setNumSections (int n) noexcept;
     int getNumSections() const noexcept { return numSections; }
 
     // Writes one section's five values into every section; the state is left as it is.
@@ -105,10 +113,8 @@ private:
     template <int sections>
     void processRunWith (LanePair* samples, int count) noexcept;
 
-    void allocate();
-
-    std::unique_ptr<AlignedBlock> coefficientBlock, stateBlock;
-    LanePair* coefficients = nullptr; // numSections × 5
+    AlignedBlock coefficientBlock, stateBlock;
+    LanePair* const coefficients; // numSections × 5 in use
+    LanePair* const state;        // numSections × 4 in use: x1, x2, y1, y2
     int numSections = 0;
-    LanePair* state = nullptr; // numSections × 4: x1, x2, y1, y2
 };

@@ -20,7 +20,8 @@ class JucePlugin : public juce::AudioProcessor,
                    public juce::ChangeListener
 {
 public:
-    static constexpr int analyzerBlockSize = 2048;
+    // The engine copies its whole ring into analyzerBuffer, so the two sizes are one.
+    static constexpr int analyzerBlockSize = Algo::analyzerRingSize;
 
     JucePlugin();
     ~JucePlugin() override;

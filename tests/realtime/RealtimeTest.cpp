@@ -11,9 +11,9 @@ namespace
 {
 using RealtimeTest = EngineFixture;
 
-// Automation of everything but the slopes on another thread, so that smoothers ramp and every
-// kind of crossfade runs while the audio thread processes, with the analyzer feeding its block
-// and raising change messages. Meanwhile this thread, the message thread, does its share until
+// Automation of every parameter on another thread, so that smoothers ramp and every kind of
+// crossfade runs while the audio thread processes, slope changes included, with the analyzer
+// feeding its block and raising change messages. Meanwhile this thread, the message thread, does its share until
 // the audio thread is done. Returns what the audio thread allocated and locked.
 AudioThreadGuard::Counts processWhileAutomating (JucePlugin& plugin, const std::function<void()>& messageThreadWork)
 {
@@ -25,7 +25,8 @@ AudioThreadGuard::Counts processWhileAutomating (JucePlugin& plugin, const std::
         while (running.load())
         {
             for (int band = 0; band < Parameters::numBands; ++band)
-                for (int index : { Parameters::gain (band), Parameters::freq (band), Parameters::bw (band), Parameters::ena (band) })
+                for (int index : { Parameters::gain (band), Parameters::freq (band), Parameters::bw (band), Parameters::ena (band),
+                                   Parameters::slope (band) })
                     plugin.getParameters()[index]->setValueNotifyingHost (value (random));
             for (int index : automated)
                 plugin.getParameters()[index]->setValueNotifyingHost (value (random));
