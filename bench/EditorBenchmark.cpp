@@ -5,7 +5,6 @@
 // spectrum step and one paint. The editor needs an X display (xvfb-run).
 #include "JuceEditor.h"
 #include "PluginSettings.h"
-#include "TempHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,13 +164,3 @@ BENCHMARK (allBandsCurve)->Unit (benchmark::kMicrosecond);
 BENCHMARK (spectrumStep)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (graphPaint)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    TempHome home; // the preferences store stays out of the real home
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

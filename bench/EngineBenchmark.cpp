@@ -4,7 +4,6 @@
 // seconds of audio per second of CPU, the real-time factor on one core; "perSample" is the CPU
 // time per stereo input sample.
 #include "JucePlugin.h"
-#include "TempHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,13 +71,3 @@ void everyBandOn (benchmark::State& state)
 
 BENCHMARK (everyBandOn)->ArgNames ({ "x", "moving" })->ArgsProduct ({ { 1, 2, 4, 8 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    TempHome home; // the preferences store stays out of the real home
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
