@@ -83,7 +83,9 @@ public:
     class EditorTooltipWindow : public juce::TooltipWindow
     {
     public:
-        explicit EditorTooltipWindow (const JuceEditor& owner) : editor (owner) {}
+        // The tips open inside the editor rather than as windows of their own: a desktop window
+        // of the plug-in's own breaks the host's embedded view on Linux.
+        explicit EditorTooltipWindow (JuceEditor& owner) : juce::TooltipWindow (&owner), editor (owner) {}
 
         void setTipsShown (bool shown);
         bool tipsAllowed() const;

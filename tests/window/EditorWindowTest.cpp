@@ -230,3 +230,40 @@ TEST (EditorWindow, ATourOfTheSizesTheSettingsMenuAndTheAboutBoxWithMusicPlaying
     EXPECT_TRUE (XSession::differs (about, XSession::screenshot(), host.toScreen (bandButtons))) << "the box is gone";
     host.stopAudio();
 }
+
+// Hovering over a control shows its tooltip after 700 ms, unless the preferences turn tips off.
+namespace
+{
+void storeTooltipsSetting (const TempHome& home, const char* value)
+{
+    const auto file = home.config().getChildFile ("Corvelle/Corvelle.settings");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n")
+                          + "  <VALUE name=\"mEoP4dbts7h\" val=\"" + value + "\"/>\n</PROPERTIES>\n");
+}
+
+bool tipShowsOverBypass (const char* tooltipsSetting)
+{
+    TempHome home;
+    storeTooltipsSetting (home, tooltipsSetting);
+    EditorWindow host (bundle);
+    if (! host.open())
+        return false;
+
+    const auto button = host.toScreen (bypassButton (host.editorBounds()));
+    host.click ({ 100, 8 }); // into the window's title strip, which makes the plug-in the active application
+    const auto before = XSession::screenshot();
+    XSession::moveTo (button.getCentre());
+    XSession::moveTo (button.getCentre() + juce::Point<int> (1, 1)); // JUCE waits for the mouse to settle
+    XSession::pump (1500);
+    const auto after = XSession::screenshot (screenshots.getChildFile (juce::String ("tooltip-") + tooltipsSetting + ".png"));
+    // The tip opens under the pointer, over the area below the button.
+    return XSession::differs (before, after, button.withY (button.getBottom() + 4).withHeight (40).expanded (200, 0));
+}
+} // namespace
+
+TEST (EditorWindow, ATooltipShowsOnHoverOnlyWhileTooltipsAreOn)
+{
+    EXPECT_TRUE (tipShowsOverBypass ("1"));
+    EXPECT_FALSE (tipShowsOverBypass ("0"));
+}
