@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-DocumentOpener::~DocumentOpener()
+std::vector<std::unique_ptr<juce::ChildProcess>>& DocumentOpener::viewers()
 {
-    forgetFinishedViewers();
+    static std::vector<std::unique_ptr<juce::ChildProcess>> running;
+    return running;
 }
 
 bool DocumentOpener::open (const juce::File& document)
@@ -16,7 +17,7 @@ bool DocumentOpener::open (const juce::File& document)
     if (! viewer->start (juce::StringArray { "xdg-open", document.getFullPathName() }, 0))
         return false;
 
-    viewers.push_back (std::move (viewer));
+    viewers().push_back (std::move (viewer));
     return true;
    #else
     return juce::URL (document).launchInDefaultBrowser();
@@ -26,6 +27,7 @@ bool DocumentOpener::open (const juce::File& document)
 void DocumentOpener::forgetFinishedViewers()
 {
     // isRunning reaps a viewer that has exited.
-    viewers.erase (std::remove_if (viewers.begin(), viewers.end(), [] (const auto& viewer) { return ! viewer->isRunning(); }),
-                   viewers.end());
+    auto& running = viewers();
+    running.erase (std::remove_if (running.begin(), running.end(), [] (const auto& viewer) { return ! viewer->isRunning(); }),
+                   running.end());
 }

@@ -12,16 +12,15 @@ class DocumentOpener
 {
 public:
     DocumentOpener() = default;
-    ~DocumentOpener();
 
     // False when no viewer could be started.
     bool open (const juce::File& document);
 
 private:
-    // Collects viewers that have exited, so none is left behind as a zombie process.
-    void forgetFinishedViewers();
-
-    std::vector<std::unique_ptr<juce::ChildProcess>> viewers;
+    // Viewers still running are kept for the life of the process, whichever editor started them,
+    // and those that have exited are collected at the next open, so none is left a zombie.
+    static std::vector<std::unique_ptr<juce::ChildProcess>>& viewers();
+    static void forgetFinishedViewers();
 
     JUCE_DECLARE_NON_COPYABLE (DocumentOpener)
 };
