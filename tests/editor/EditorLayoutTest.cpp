@@ -217,7 +217,9 @@ TEST_F (EditorLayoutTest, TheControlsAreCreatedInOrderWithTheirNames)
     expected.insert (expected.end(), 9, "new button");
     ASSERT_EQ (expected.size(), 54u);
 
-    const auto& children = editor->getChildren();
+    // The tooltip window is a hidden child too, drawn in front of whatever it explains.
+    auto children = editor->getChildren();
+    EXPECT_TRUE (children.removeFirstMatchingValue (&editor->tooltipWindow) >= 0);
     ASSERT_EQ (children.size(), 56) << "54 controls, the resize corner and the About box";
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ (children[(int) i]->getName(), expected[i]) << "child " << i;
