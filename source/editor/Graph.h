@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BrevaneLookAndFeel.h"
+#include "Parameters.h"
 #include "SpectrumAnalyzer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +25,7 @@ class Graph : public juce::Component,
 {
 public:
     static constexpr int allBands = -1;
-    static constexpr int numBands = 7;
+    static constexpr int numBands = Parameters::numBands;
 
     explicit Graph (JuceEditor& owner);
     ~Graph() override;
@@ -113,7 +115,7 @@ private:
     int lastDrawnBin = 0;
     std::vector<juce::Point<int>> analyzerPoints; // reused by every path update
 
-    juce::Font labelFont { "Source Sans Pro", 12.0f, juce::Font::plain };
+    juce::Font labelFont = BrevaneLookAndFeel::embeddedFont (12.0f);
     juce::Path analyzerPath, curveFillPath, curveLinePath;
     juce::Image backgroundImage;
 

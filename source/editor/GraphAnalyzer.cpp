@@ -2,7 +2,10 @@
 // on its own dB axis from 0 dB at the top to -120 dB at the bottom.
 #include "Graph.h"
 
+#include "JucePlugin.h"
 #include "PluginSettings.h"
+
+static_assert (SpectrumAnalyzer::blockSize == JucePlugin::analyzerBlockSize, "the spectrum reads the processor's whole analysis block");
 
 void Graph::analyseBlock (double* block, double sampleRate) noexcept
 {

@@ -67,7 +67,7 @@ JuceEditor::JuceEditor (JucePlugin& p)
     aboutDialog = std::make_unique<AboutDialog> (p);
     addChildComponent (*aboutDialog);
 
-    tooltipWindow.setTipsShown (PluginSettings::getValue (PluginSettings::showTooltips, "1") == "1");
+    tooltipWindow.setTipsShown (PluginSettings::areTooltipsShown());
     setTooltips();
     setUpSliders();
     setUpButtons();

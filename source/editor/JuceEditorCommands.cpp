@@ -42,8 +42,6 @@ juce::AudioProcessorParameter& slopeMessageTarget (JucePlugin& p, int band)
         return *p.slopeParams[b];
     return *p.bwParams[b];
 }
-
-const char* const modeNames[Parameters::numModes] { "LR", "L", "R", "M", "S" };
 } // namespace
 
 //==============================================================================
@@ -195,7 +193,7 @@ juce::PopupMenu JuceEditor::createModeMenu() const
     const int mode = plugin().modeParam->get();
     juce::PopupMenu menu;
     for (int m = 0; m < Parameters::numModes; ++m)
-        menu.addItem (m + 1, modeNames[m], true, m == mode);
+        menu.addItem (m + 1, Parameters::modeNames[m], true, m == mode);
     return menu;
 }
 
@@ -299,7 +297,7 @@ void JuceEditor::closeAboutBox()
     aboutDialog->setVisible (false);
     setOtherChildrenActive (true);
 
-    if (PluginSettings::getValue (PluginSettings::showTooltips, "1") == "1")
+    if (PluginSettings::areTooltipsShown())
         tooltipWindow.setTipsShown (true);
 
     updateControls();

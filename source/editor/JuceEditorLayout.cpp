@@ -143,7 +143,7 @@ void JuceEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colour (graphAreaBackground));
     g.fillRect (graphArea);
 
-    g.setFont (juce::Font (BrevaneLookAndFeel::fontFamily, 16.0f, juce::Font::plain));
+    g.setFont (BrevaneLookAndFeel::embeddedFont (16.0f));
     g.setColour (findColour (juce::Label::textColourId));
     g.drawFittedText (processor.getName(), 0, 0, layoutArea().getWidth(), graphArea.getY(),
                       juce::Justification::centredTop, 2, 0.0f);

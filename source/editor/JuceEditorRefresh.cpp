@@ -21,8 +21,6 @@ float usableValue (const juce::RangedAudioParameter& parameter, float normalised
     return std::isfinite (normalised) ? juce::jlimit (0.0f, 1.0f, normalised) : parameter.getDefaultValue();
 }
 
-const char* const modeTexts[] { "Process LR", "Process L", "Process R", "Process M", "Process S" };
-
 void setAllVisible (std::initializer_list<juce::Component*> components, bool visible)
 {
     for (auto* component : components)
@@ -155,7 +153,7 @@ void JuceEditor::updateControls()
     abButton->setToggleState (values.abState, juce::dontSendNotification);
     abButton->setButtonText (abButton->getToggleState() ? "Set B" : "Set A");
 
-    modeButton->setButtonText (modeTexts[values.modeIndex]);
+    modeButton->setButtonText ("Process " + juce::String (Parameters::modeNames[values.modeIndex]));
 
     outputSlider->setValue (plugin().volGainParam->convertTo0to1 (values.outputGain), juce::dontSendNotification);
 

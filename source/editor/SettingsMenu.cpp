@@ -7,10 +7,6 @@
 
 namespace
 {
-bool settingIsOn (const char* key, const char* defaultValue) { return PluginSettings::getValue (key, defaultValue) == "1"; }
-bool analyzerShown() { return settingIsOn (PluginSettings::analyzerEnabled, "0"); }
-bool tooltipsShown() { return settingIsOn (PluginSettings::showTooltips, "1"); }
-
 void showError (const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error!", message, "OK", nullptr);
@@ -33,12 +29,12 @@ juce::PopupMenu SettingsMenu::createMenu() const
     menu.addItem (loadItem, "Load");
     menu.addItem (saveItem, "Save");
     menu.addSeparator();
-    menu.addItem (analyzerItem, "Analyzer", true, analyzerShown());
+    menu.addItem (analyzerItem, "Analyzer", true, PluginSettings::isAnalyzerEnabled());
     menu.addSeparator();
     menu.addItem (helpItem, "Help");
     menu.addItem (aboutItem, "About");
     menu.addSeparator();
-    menu.addItem (tooltipsItem, "Show tooltips", true, tooltipsShown());
+    menu.addItem (tooltipsItem, "Show tooltips", true, PluginSettings::areTooltipsShown());
     return menu;
 }
 
@@ -138,7 +134,7 @@ void SettingsMenu::writeSettingsFile (const juce::File& target)
 // Either way the spectrum starts again from the bottom of the scale.
 void SettingsMenu::toggleAnalyzer()
 {
-    if (analyzerShown())
+    if (PluginSettings::isAnalyzerEnabled())
     {
         editor.graph->resetSpectrum();
         editor.refreshAnalyzer();
@@ -154,7 +150,7 @@ void SettingsMenu::toggleAnalyzer()
 
 void SettingsMenu::toggleTooltips()
 {
-    const bool shown = ! tooltipsShown();
+    const bool shown = ! PluginSettings::areTooltipsShown();
     editor.tooltipWindow.setTipsShown (shown);
     PluginSettings::setValue (PluginSettings::showTooltips, shown ? "1" : "0");
 }

@@ -26,7 +26,8 @@ LanePair mix (double w, LanePair p, LanePair q) noexcept { return w * p + (1.0 -
 //
 // The order of operations is part of the result: each sum runs over the cutting bands in band
 // order, and t is ((W0 + Σ v·S) + Slp) × loopFactor, with loopFactor = −1 / (1 + Σ v·G)
-// computed only when a cutting band's design, weight or fade changes. The lowpass's newest output
+// computed once per steady run, once per input sample otherwise, and at every step while an
+// active band's gain ramps (a band crossing zero joins or leaves the loop). The lowpass's newest output
 // enters last and no step divides, which keeps the chain of dependent operations short.
 LanePair solveLoop (LanePair w0, LanePair weightedFree, LanePair lowpassFree, LanePair loopFactor) noexcept
 {
@@ -390,7 +391,7 @@ void Algo::processInputSample (LanePair input, bool bypassed, const BlockValues&
     if (bypassFade > 0)
     {
         const double r = ratio (bypassFade);
-        output = block.bypass ? r * wet + (1.0 - r) * dry : (1.0 - r) * wet + r * dry;
+        output = block.bypass ? mix (r, wet, dry) : mix (r, dry, wet);
         --bypassFade;
     }
     else
@@ -450,7 +451,7 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
         const double b = wetB ? v[1] : p[1];
         return midSide ? LanePair { a + b, a - b } : LanePair { a, b };
     };
-    const LanePair gain = bypassed ? LanePair { (double) factor, (double) factor } : LanePair { outputGainFactor, outputGainFactor };
+    const LanePair gain = splat (bypassed ? (double) factor : outputGainFactor);
 
     if (factor == 1)
     {
@@ -524,7 +525,7 @@ LanePair Algo::runChain (LanePair x, const Weights& w)
     if (midSide)
     {
         const LanePair ms = encodeMidSide (x);
-        p = midSideMixing ? w.midSide * x + (1.0 - w.midSide) * ms : ms;
+        p = midSideMixing ? mix (w.midSide, x, ms) : ms;
     }
 
     const LanePair v = bandChain (p, w);

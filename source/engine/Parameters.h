@@ -35,6 +35,8 @@ constexpr float minFreq = 16.0f, maxFreq = 20000.0f;
 constexpr float minBW = 0.1f, maxBW = 4.0f, defaultBW = 1.3f;
 constexpr int defaultSlope = 1, maxSlope = 3;
 constexpr int numModes = 5;
+// The processing modes' short names, by mode index.
+constexpr const char* modeNames[numModes] { "LR", "L", "R", "M", "S" };
 constexpr int automaticUpsampling = 4;
 constexpr int defaultResol = 4;
 

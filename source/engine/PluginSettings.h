@@ -29,6 +29,9 @@ public:
     // reader of the store would see it ("1" is on, anything else or nothing is off).
     static bool isAnalyzerEnabled() noexcept { return analyzerShown.load (std::memory_order_relaxed); }
 
+    // Any thread but the audio thread. Whether tooltips are shown ("1", the default, is on).
+    static bool areTooltipsShown() { return getValue (showTooltips, "1") == "1"; }
+
     // Takes the store out of the process, saves it and deletes it.
     static void deleteInstance();
 
