@@ -11,6 +11,9 @@ packages=(
   python3 nodejs groff ghostscript poppler-utils
 )
 
+# The fonts come through npm: NodeSource's nodejs carries it, Debian's own nodejs does not.
+command -v npm >/dev/null || packages+=(npm)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
