@@ -4,6 +4,7 @@
 #include "JuceEditor.h"
 #include "PluginSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -309,7 +310,11 @@ void Graph::drawFrequencyLines (juce::Graphics& g) const
         g.setColour (juce::Colour (gridLineColour));
         g.fillRect (x, 0, 1, getHeight());
         g.setColour (juce::Colour (gridTextColour));
-        g.drawFittedText (text, x + 2, getHeight() - 24, 32, 24, juce::Justification::centredLeft, 1, 0.0f);
+        // A label with no room right of its line (20k on narrow windows) goes to its left, so it
+        // is never cut off at the edge.
+        const int textWidth = g.getCurrentFont().getStringWidth (text) + 2;
+        const int left = x + 2 + textWidth <= getWidth() ? x + 2 : x - 1 - textWidth;
+        g.drawFittedText (text, left, getHeight() - 24, std::max (textWidth, 32), 24, juce::Justification::centredLeft, 1, 0.0f);
     }
 }
 
