@@ -7,6 +7,7 @@
 #include "Decimator.h"
 #include "EngineLock.h"
 #include "LanePair.h"
+#include "SteadyChain.h"
 #include "Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -193,6 +194,7 @@ private:
     // A steady run: input and output pairs at the input rate, the lanes at the oversampled rate.
     static constexpr int runSteps = 512;
     std::array<LanePair, runSteps> runInput {}, runOutput {}, laneSignal {};
+    const SteadyChain::Run steadyChain = SteadyChain::widest();
 
     EngineLock engineLock;
     ChangeRelay changeRelay { *this };

@@ -16,24 +16,6 @@ LanePair splat (double v) noexcept { return LanePair { v, v }; }
 // p mixed with weight w against q.
 LanePair mix (double w, LanePair p, LanePair q) noexcept { return w * p + (1.0 - w) * q; }
 
-// The cutting bands' feedback loop, solved within the step. With t = −u the input of every inner
-// band, each cutting band's output is affine in t, y = G·t + S, and the feedback lowpass gives
-// l = c0·m + Slp for its input m = Σ w·y. From u = W0 + l, with v = c0·w for each band:
-//     u = (W0 + Σ v·S + Slp) / (1 + Σ v·G)
-// Solving it, instead of feeding back the previous step's outputs, keeps the loop stable for every
-// setting: neither the bands nor the lowpass turn its phase around, as the one-step delay did near
-// the oversampled Nyquist frequency.
-//
-// The order of operations is part of the result: each sum runs over the cutting bands in band
-// order, and t is ((W0 + Σ v·S) + Slp) × loopFactor, with loopFactor = −1 / (1 + Σ v·G)
-// computed once per steady run, once per input sample otherwise, and at every step while an
-// active band's gain ramps (a band crossing zero joins or leaves the loop). The lowpass's newest output
-// enters last and no step divides, which keeps the chain of dependent operations short.
-LanePair solveLoop (LanePair w0, LanePair weightedFree, LanePair lowpassFree, LanePair loopFactor) noexcept
-{
-    return ((w0 + weightedFree) + lowpassFree) * loopFactor;
-}
-
 // A one-section filter's coefficients and state.
 struct Section
 {
@@ -47,78 +29,6 @@ Section sectionOf (BrevaneIIRFilter& filter) noexcept
     return Section { filter.firstCoefficients(), filter.firstState() };
 }
 
-LanePair run (const Section& s, LanePair x) noexcept
-{
-    return BrevaneIIRFilter::processSection (s.c, s.z[0], s.z[1], s.z[2], s.z[3], x);
-}
-
-// The inner bands of a steady run, boosting and cutting ones each in band order.
-struct InnerBands
-{
-    Section lowpass;
-    std::array<Section, 5> boosts, cuts;
-    std::array<LanePair, 5> boostWeights, cutWeights;
-    size_t numBoosts = 0, numCuts = 0;
-    LanePair loopFactor;
-};
-
-// A sum over the cutting bands. Starting from the first term gives the value a start from 0
-// gives, one addition sooner.
-template <size_t count, typename Term>
-LanePair sumOver (Term term) noexcept
-{
-    if constexpr (count == 0)
-        return LanePair {};
-    else
-    {
-        LanePair sum = term (0);
-        for (size_t k = 1; k < count; ++k)
-            sum = sum + term (k);
-        return sum;
-    }
-}
-
-// One steady run of the inner bands, with a fixed number of cutting bands so that their states
-// and the lowpass's stay in registers along the loop.
-template <size_t numCuts>
-void runInnerBands (const InnerBands& bands, LanePair* lanes, int steps) noexcept
-{
-    constexpr size_t n = numCuts > 0 ? numCuts : 1;
-    LanePair c[n][5], z[n][4], w[n], v[n], lc[5], lz[4];
-    std::copy_n (bands.lowpass.c, 5, lc);
-    std::copy_n (bands.lowpass.z, 4, lz);
-    for (size_t k = 0; k < numCuts; ++k)
-    {
-        std::copy_n (bands.cuts[k].c, 5, c[k]);
-        std::copy_n (bands.cuts[k].z, 4, z[k]);
-        w[k] = bands.cutWeights[k];
-        v[k] = lc[0] * w[k];
-    }
-
-    for (int step = 0; step < steps; ++step)
-    {
-        const LanePair w0 = lanes[step];
-
-        const LanePair weightedFree = sumOver<numCuts> ([&] (size_t k) { return v[k] * BrevaneIIRFilter::freeResponse (c[k], z[k]); });
-        const LanePair lowpassFree = BrevaneIIRFilter::firstOrderFreeResponse (lc, lz);
-        const LanePair t = solveLoop (w0, weightedFree, lowpassFree, bands.loopFactor);
-
-        const LanePair m = sumOver<numCuts> ([&] (size_t k) {
-            return w[k] * BrevaneIIRFilter::processSection (c[k], z[k][0], z[k][1], z[k][2], z[k][3], t);
-        });
-        BrevaneIIRFilter::processFirstOrderSection (lc, lz, m);
-
-        LanePair q = -w0;
-        for (size_t k = 0; k < bands.numBoosts; ++k)
-            q = q + bands.boostWeights[k] * run (bands.boosts[k], t);
-
-        lanes[step] = -((w0 + q) + t);
-    }
-
-    for (size_t k = 0; k < numCuts; ++k)
-        std::copy_n (z[k], 4, bands.cuts[k].z);
-    std::copy_n (lz, 4, bands.lowpass.z);
-}
 } // namespace
 
 void Algo::process (juce::AudioBuffer<float>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
@@ -478,13 +388,12 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
 
 void Algo::runSteadyChain (LanePair* lanes, int steps)
 {
-    if (bandActive[0])
-        filters[0]->processRun (lanes, steps);
+    const auto filterOf = [] (BrevaneIIRFilter& f) {
+        return SteadyChain::Filter { f.firstCoefficients(), f.firstState() };
+    };
 
-    // The inner bands and the feedback lowpass have one section each; their coefficients and
-    // state are reached directly, with the weights at rest.
-    InnerBands bands;
-    bands.lowpass = sectionOf (*feedbackFilter);
+    SteadyChain::Bands bands;
+    bands.lowpass = filterOf (*feedbackFilter);
     bands.loopFactor = splat (loopFactor (Weights {}));
     for (int band = 1; band <= 5; ++band)
         if (bandActive[(size_t) band])
@@ -492,28 +401,21 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
             const LanePair w = splat (bandWeight[(size_t) band]);
             if (isCutting (band))
             {
-                bands.cuts[bands.numCuts] = sectionOf (*filters[(size_t) band]);
+                bands.cuts[bands.numCuts] = filterOf (*filters[(size_t) band]);
                 bands.cutWeights[bands.numCuts++] = w;
             }
             else
             {
-                bands.boosts[bands.numBoosts] = sectionOf (*filters[(size_t) band]);
+                bands.boosts[bands.numBoosts] = filterOf (*filters[(size_t) band]);
                 bands.boostWeights[bands.numBoosts++] = w;
             }
         }
-
-    switch (bands.numCuts)
-    {
-        case 0: runInnerBands<0> (bands, lanes, steps); break;
-        case 1: runInnerBands<1> (bands, lanes, steps); break;
-        case 2: runInnerBands<2> (bands, lanes, steps); break;
-        case 3: runInnerBands<3> (bands, lanes, steps); break;
-        case 4: runInnerBands<4> (bands, lanes, steps); break;
-        default: runInnerBands<5> (bands, lanes, steps); break;
-    }
-
+    if (bandActive[0])
+        bands.lowCut = filters[0].get();
     if (bandActive[6])
-        filters[6]->processRun (lanes, steps);
+        bands.highCut = filters[6].get();
+
+    steadyChain (bands, lanes, steps);
 }
 
 LanePair Algo::runChain (LanePair x, const Weights& w)
@@ -570,7 +472,7 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
             continue;
 
         const Section section = sectionOf (*filters[b]);
-        LanePair free = BrevaneIIRFilter::freeResponse (section.c, section.z);
+        LanePair free = SectionMath::freeResponse (section.c, section.z);
         if (isFading (band))
         {
             partner[b] = fadePartner (band, LanePair {});
@@ -579,8 +481,8 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
         weightedFree = weightedFree + (lowpass.c[0] * bandWeight[b]) * free;
     }
 
-    const LanePair lowpassFree = BrevaneIIRFilter::firstOrderFreeResponse (lowpass.c, lowpass.z);
-    const LanePair t = solveLoop (w0, weightedFree, lowpassFree, splat (factor));
+    const LanePair lowpassFree = SectionMath::firstOrderFreeResponse (lowpass.c, lowpass.z);
+    const LanePair t = SectionMath::solveLoop (w0, weightedFree, lowpassFree, splat (factor));
 
     LanePair m {}, q = -w0;
     for (int band = 1; band <= 5; ++band)
@@ -601,7 +503,7 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
             q = q + bandWeight[b] * bandOutput (band, t, LanePair {}, w.band[b]);
         }
     }
-    BrevaneIIRFilter::processFirstOrderSection (lowpass.c, lowpass.z, m);
+    SectionMath::processFirstOrderSection (lowpass.c, lowpass.z, m);
 
     v = -((w0 + q) + t);
 

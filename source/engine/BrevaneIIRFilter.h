@@ -2,6 +2,7 @@
 
 #include "AlignedBlock.h"
 #include "LanePair.h"
+#include "SectionMath.h"
 
 
 // A cascade of second-order sections in direct form I, run on lanes A and B at once. Both lanes
@@ -51,40 +52,10 @@ public:
     // state, which the recursion never lets go of again.
     bool hasFiniteState() const noexcept;
 
-    // One section: coefficients b0, b1, b2, a1, a2 and state x1, x2, y1, y2. The order of
-    // operations is part of the filter's definition.
+    // One section: coefficients b0, b1, b2, a1, a2 and state x1, x2, y1, y2.
     static LanePair processSection (const LanePair* c, LanePair& x1, LanePair& x2, LanePair& y1, LanePair& y2, LanePair x) noexcept
     {
-        const LanePair y = ((c[0] * x + c[1] * x1) + c[2] * x2) - c[3] * y1 - c[4] * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-
-    // A section's next output is b0·x plus this, which its state alone gives: b1·x1 + b2·x2 −
-    // a1·y1 − a2·y2 in this order. A caller that needs the output before it knows the input (a
-    // feedback loop solved within the step) uses it.
-    static LanePair freeResponse (const LanePair* c, const LanePair* z) noexcept
-    {
-        return ((c[1] * z[0] + c[2] * z[1]) - c[3] * z[2]) - c[4] * z[3];
-    }
-
-    // The same two for a first-order section (b2 = a2 = 0). Dropping the zero terms changes no
-    // value and shortens the chain of dependent operations; x2 and y2 are never read, so they stay
-    // as clearing left them.
-    static LanePair processFirstOrderSection (const LanePair* c, LanePair* z, LanePair x) noexcept
-    {
-        const LanePair y = (c[0] * x + c[1] * z[0]) - c[3] * z[2];
-        z[0] = x;
-        z[2] = y;
-        return y;
-    }
-
-    static LanePair firstOrderFreeResponse (const LanePair* c, const LanePair* z) noexcept
-    {
-        return c[1] * z[0] - c[3] * z[2];
+        return SectionMath::processSection (c, x1, x2, y1, y2, x);
     }
 
     // Audio thread; never blocks or allocates. Returns 0 on both lanes when there is no section.

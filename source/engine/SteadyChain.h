@@ -1,0 +1,44 @@
+#pragma once
+
+#include "LanePair.h"
+
+class BrevaneIIRFilter;
+
+// The band chain of a steady run (nothing switches, fades or ramps) at the oversampled rate: low
+// cut, inner bands with the cutting bands' loop, high cut. It is built once for SSE2, once for
+// AVX2 and once for AVX-512, and every build gives the same values, bit for bit. With 256-bit
+// vectors, the low and high cut run beside the inner bands in one loop when both have the same
+// number of sections; otherwise, and with SSE2, the filters run one after the other.
+namespace SteadyChain
+{
+// A one-section filter's coefficients (b0, b1, b2, a1, a2) and state (x1, x2, y1, y2) in place.
+struct Filter
+{
+    const LanePair* c = nullptr;
+    LanePair* z = nullptr;
+};
+
+// The feedback lowpass; the inner bands, boosting and cutting ones each in band order with their
+// weights, one section each; the loop's factor; and the low and high cut, null while off.
+struct Bands
+{
+    Filter lowpass;
+    Filter boosts[5], cuts[5];
+    LanePair boostWeights[5] {}, cutWeights[5] {};
+    int numBoosts = 0, numCuts = 0;
+    LanePair loopFactor {};
+    BrevaneIIRFilter* lowCut = nullptr;
+    BrevaneIIRFilter* highCut = nullptr;
+};
+
+// Filters steps pairs in place and leaves every state where processing them one by one would.
+// Audio thread; never blocks or allocates.
+using Run = void (*) (const Bands& bands, LanePair* lanes, int steps);
+
+Run sse2() noexcept;
+Run avx2() noexcept;
+Run avx512() noexcept;
+
+// The widest this processor runs.
+Run widest() noexcept;
+} // namespace SteadyChain
