@@ -192,8 +192,8 @@ private:
     static constexpr int analyzerHop = 1024;
 
     // A steady run: input and output pairs at the input rate, the lanes at the oversampled rate.
-    static constexpr int runSteps = 512;
-    std::array<LanePair, runSteps> runInput {}, runOutput {}, laneSignal {};
+    static constexpr int runSteps = Decimator::maxRunSteps;
+    std::array<LanePair, runSteps> runInput {}, runOutput {}, runDry {}, laneSignal {};
     const SteadyChain::Run steadyChain = SteadyChain::widest();
 
     EngineLock engineLock;

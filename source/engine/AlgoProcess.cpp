@@ -16,6 +16,17 @@ LanePair splat (double v) noexcept { return LanePair { v, v }; }
 // p mixed with weight w against q.
 LanePair mix (double w, LanePair p, LanePair q) noexcept { return w * p + (1.0 - w) * q; }
 
+using LaneBits = long long __attribute__ ((vector_size (16)));
+
+// x − x is 0 for every finite x and not a number otherwise.
+LanePair finiteOrZero (LanePair x) noexcept { return x - x == LanePair {} ? x : LanePair {}; }
+
+// |x| on both lanes, as clearing the sign bit.
+LanePair magnitude (LanePair x) noexcept { return (LanePair) ((LaneBits) x & ~(LaneBits) splat (-0.0)); }
+
+// Values that are not numbers never raise a peak.
+LanePair raisePeak (LanePair peak, LanePair a) noexcept { return a > peak ? a : peak; }
+
 // A one-section filter's coefficients and state.
 struct Section
 {
@@ -55,16 +66,18 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     const int numSamples = buffer.getNumSamples();
 
     // A sample that is not finite would stay in the recursive state; it is taken as silence.
-    const auto read = [] (const Sample* channel, int i) {
-        const double x = channel != nullptr ? (double) channel[i] : 0.0;
-        return std::isfinite (x) ? x : 0.0;
-    };
     const auto gather = [&] (int start, LanePair* in, int count) {
         for (int n = 0; n < count; ++n)
-            in[n] = LanePair { read (left, start + n), read (right, start + n) };
+        {
+            const LanePair x { left != nullptr ? (double) left[start + n] : 0.0,
+                               right != nullptr ? (double) right[start + n] : 0.0 };
+            in[n] = finiteOrZero (x);
+        }
     };
 
-    double peakL = -1.0, peakR = -1.0;
+    // Two running peaks, over alternate samples, keep two comparisons in flight; the larger of
+    // the two is the peak of them all.
+    LanePair peak = splat (-1.0);
     const auto emit = [&] (int start, const LanePair* out, int count) {
         if (left != nullptr)
             for (int n = 0; n < count; ++n)
@@ -73,16 +86,16 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
             for (int n = 0; n < count; ++n)
                 right[start + n] = (Sample) out[n][1];
 
-        // Values that are not numbers never raise a peak.
-        double l = peakL, r = peakR;
-        for (int n = 0; n < count; ++n)
+        LanePair even = peak, odd = peak;
+        int n = 0;
+        for (; n + 2 <= count; n += 2)
         {
-            const double a = std::abs (out[n][0]), b = std::abs (out[n][1]);
-            l = a > l ? a : l;
-            r = b > r ? b : r;
+            even = raisePeak (even, magnitude (out[n]));
+            odd = raisePeak (odd, magnitude (out[n + 1]));
         }
-        peakL = l;
-        peakR = r;
+        if (n < count)
+            even = raisePeak (even, magnitude (out[n]));
+        peak = raisePeak (even, odd);
 
         if (block.analyzer)
             feedAnalyzer (out, count);
@@ -110,7 +123,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
 
     // Rounding to single precision keeps the order, so the largest value rounds to the peak.
     if (numSamples > 0)
-        publishPeaks ((float) peakL, (float) peakR);
+        publishPeaks ((float) peak[0], (float) peak[1]);
 
     clearStateIfNotFinite();
     engineLock.exit();
@@ -370,20 +383,19 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
         return;
     }
 
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < count && ! plainLanes; ++n)
     {
-        const LanePair x = runInput[(size_t) n];
-        const LanePair* step = lanes + n * factor;
-        LanePair wet, dry;
-
-        decimator.write (decode (step[0], x), x);
-        decimator.read (block.taps, wet, dry);
-
+        LanePair* step = lanes + n * factor;
+        step[0] = decode (step[0], runInput[(size_t) n]);
         for (int j = 1; j < factor; ++j)
-            decimator.write (decode (step[j], LanePair {}), LanePair {});
-
-        runOutput[(size_t) n] = block.bypass ? dry : wet * gain;
+            step[j] = decode (step[j], LanePair {});
     }
+
+    LanePair* const wet = runOutput.data();
+    LanePair* const dry = runDry.data();
+    decimator.processRun (block.taps, factor, lanes, runInput.data(), count, wet, dry);
+    for (int n = 0; n < count; ++n)
+        runOutput[(size_t) n] = block.bypass ? dry[n] : wet[n] * gain;
 }
 
 void Algo::runSteadyChain (LanePair* lanes, int steps)

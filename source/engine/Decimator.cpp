@@ -2,6 +2,7 @@
 
 #include "VectorOps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -99,4 +100,31 @@ void Decimator::read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) co
 {
     wet = VectorOps::dotProduct (tapPairs, wetLine + lineIndex, numTaps);
     dry = dryLine[lineIndex + centreTap];
+}
+
+void Decimator::processRun (const LanePair* tapPairs, int factor, const LanePair* wet, const LanePair* input, int count,
+                            LanePair* wetOut, LanePair* dryOut) noexcept
+{
+    const int steps = count * factor;
+    constexpr int before = numTaps - 1;
+
+    std::copy_n (wetLine + lineIndex + 1, before, wetHistory);
+    std::copy_n (dryLine + lineIndex + 1, before, dryHistory);
+    std::copy_n (wet, steps, wetHistory + before);
+    for (int n = 0; n < count; ++n)
+    {
+        LanePair* const dry = dryHistory + before + n * factor;
+        dry[0] = input[n];
+        std::fill_n (dry + 1, factor - 1, LanePair {});
+    }
+
+    VectorOps::dotProducts (tapPairs, wetHistory, numTaps, factor, count, wetOut);
+    for (int n = 0; n < count; ++n)
+        dryOut[n] = dryHistory[n * factor + centreTap];
+
+    // The lines go on from the run's last steps.
+    const int kept = std::min (steps, numTaps);
+    lineIndex = (lineIndex + steps - kept) % numTaps;
+    for (int step = steps - kept; step < steps; ++step)
+        write (wetHistory[before + step], dryHistory[before + step]);
 }

@@ -38,6 +38,15 @@ public:
     // last one written: the filtered wet pair and the dry pair 32 steps back.
     void read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) const noexcept;
 
+    // Audio thread; never blocks or allocates. A run of count input samples, factor steps each, at
+    // most maxRunSteps in all: writes the wet pairs and the input zero-stuffed as the dry pairs,
+    // and gives each input sample's outputs at its first step, bit for bit what write and read
+    // step by step give.
+    void processRun (const LanePair* tapPairs, int factor, const LanePair* wet, const LanePair* input, int count,
+                     LanePair* wetOut, LanePair* dryOut) noexcept;
+
+    static constexpr int maxRunSteps = 512;
+
     int getLineIndex() const noexcept { return lineIndex; }
 
 private:
@@ -45,4 +54,11 @@ private:
     LanePair* const wetLine = reinterpret_cast<LanePair*> (wetBlock.get());
     LanePair* const dryLine = reinterpret_cast<LanePair*> (dryBlock.get());
     int lineIndex = 0;
+
+    // A run's steps after the 64 before it, oldest first, so that every output's window is one
+    // contiguous stretch.
+    static constexpr int historyLength = numTaps - 1 + maxRunSteps;
+    AlignedBlock wetHistoryBlock { 2 * historyLength }, dryHistoryBlock { 2 * historyLength };
+    LanePair* const wetHistory = reinterpret_cast<LanePair*> (wetHistoryBlock.get());
+    LanePair* const dryHistory = reinterpret_cast<LanePair*> (dryHistoryBlock.get());
 };

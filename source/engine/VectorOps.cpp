@@ -2,23 +2,45 @@
 
 namespace VectorOps
 {
-LanePair dotProduct (const LanePair* a, const LanePair* b, int length) noexcept
+namespace
 {
-    // Four independent sums keep the multipliers busy; the order is fixed, so the result is too.
-    LanePair s0 {}, s1 {}, s2 {}, s3 {};
+// numProducts dot products of a with b, b + stride, b + 2 × stride …, taken side by side so that
+// their sums keep the vector unit busy together. Each has four independent sums in a fixed order,
+// so its result is the same however many run beside it.
+template <int numProducts>
+void dotProductsOf (const LanePair* a, const LanePair* b, int length, int stride, LanePair* out) noexcept
+{
+    LanePair s[numProducts][4] {};
     int i = 0;
 
     for (; i + 4 <= length; i += 4)
-    {
-        s0 += a[i] * b[i];
-        s1 += a[i + 1] * b[i + 1];
-        s2 += a[i + 2] * b[i + 2];
-        s3 += a[i + 3] * b[i + 3];
-    }
+        for (int p = 0; p < numProducts; ++p)
+            for (int j = 0; j < 4; ++j)
+                s[p][j] += a[i + j] * b[p * stride + i + j];
 
     for (; i < length; ++i)
-        s0 += a[i] * b[i];
+        for (int p = 0; p < numProducts; ++p)
+            s[p][0] += a[i] * b[p * stride + i];
 
-    return (s0 + s1) + (s2 + s3);
+    for (int p = 0; p < numProducts; ++p)
+        out[p] = (s[p][0] + s[p][1]) + (s[p][2] + s[p][3]);
+}
+} // namespace
+
+LanePair dotProduct (const LanePair* a, const LanePair* b, int length) noexcept
+{
+    LanePair result;
+    dotProductsOf<1> (a, b, length, 0, &result);
+    return result;
+}
+
+void dotProducts (const LanePair* a, const LanePair* b, int length, int stride, int count, LanePair* out) noexcept
+{
+    constexpr int together = 3;
+    int n = 0;
+    for (; n + together <= count; n += together)
+        dotProductsOf<together> (a, b + n * stride, length, stride, out + n);
+    for (; n < count; ++n)
+        dotProductsOf<1> (a, b + n * stride, length, stride, out + n);
 }
 } // namespace VectorOps
