@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 TEST (DecimatorTest, TapTablesAreSymmetricLowpassesThatPassTheInputSamples)
@@ -89,5 +90,59 @@ TEST (DecimatorTest, WindowsAcrossTheWrapHoldTheLatestStepsInOrder)
         ASSERT_NEAR (wet[1], -expected, 1e-12) << "step " << step;
         ASSERT_EQ (dry[0], step >= 32 ? 2 * written[(size_t) step - 32] : 0.0) << "step " << step;
         ASSERT_EQ (dry[1], step >= 32 ? -2 * written[(size_t) step - 32] : 0.0) << "step " << step;
+    }
+}
+
+// A run gives bit for bit what writing and reading step by step gives, and leaves the lines so
+// that either way goes on alike: runs shorter and longer than the window, one after another,
+// then steps again.
+TEST (DecimatorTest, RunsGiveWhatStepsGive)
+{
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> signal (-1.0, 1.0);
+    const auto pair = [&] { return LanePair { signal (random), signal (random) }; };
+
+    for (int factor : { 2, 4, 8 })
+    {
+        Decimator byRuns, bySteps;
+        const LanePair* taps = Decimator::tapPairsFor (factor);
+
+        for (int count : { 1, 3, 40, 64, 512 / factor, 7 })
+        {
+            std::vector<LanePair> wet ((size_t) (count * factor)), input ((size_t) count);
+            for (auto& x : wet)
+                x = pair();
+            for (auto& x : input)
+                x = pair();
+
+            std::vector<LanePair> runWet ((size_t) count), runDry ((size_t) count);
+            byRuns.processRun (taps, factor, wet.data(), input.data(), count, runWet.data(), runDry.data());
+
+            for (int n = 0; n < count; ++n)
+            {
+                LanePair stepWet, stepDry;
+                for (int j = 0; j < factor; ++j)
+                {
+                    bySteps.write (wet[(size_t) (n * factor + j)], j == 0 ? input[(size_t) n] : LanePair {});
+                    if (j == 0)
+                        bySteps.read (taps, stepWet, stepDry);
+                }
+                ASSERT_EQ (std::memcmp (&runWet[(size_t) n], &stepWet, sizeof (LanePair)), 0) << "x" << factor << ", run of " << count << ", sample " << n;
+                ASSERT_EQ (std::memcmp (&runDry[(size_t) n], &stepDry, sizeof (LanePair)), 0) << "x" << factor << ", run of " << count << ", sample " << n;
+            }
+            ASSERT_EQ (byRuns.getLineIndex(), bySteps.getLineIndex());
+        }
+
+        for (int step = 0; step < 100; ++step)
+        {
+            const LanePair x = pair();
+            byRuns.write (x, x);
+            bySteps.write (x, x);
+            LanePair a, b, c, d;
+            byRuns.read (taps, a, b);
+            bySteps.read (taps, c, d);
+            ASSERT_EQ (std::memcmp (&a, &c, sizeof (LanePair)), 0) << "x" << factor << ", step " << step << " after the runs";
+            ASSERT_EQ (std::memcmp (&b, &d, sizeof (LanePair)), 0) << "x" << factor << ", step " << step << " after the runs";
+        }
     }
 }
