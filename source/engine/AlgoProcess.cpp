@@ -101,15 +101,20 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
             feedAnalyzer (out, count);
     };
 
-    // Sample by sample while anything switches or ramps. Switches and new targets start only at
-    // a block's start, so once steady the engine stays steady to the block's end.
+    // Sample by sample while anything switches or ramps, the outputs handed on a stretch at a
+    // time. Switches and new targets start only at a block's start, so once steady the engine
+    // stays steady to the block's end.
     int i = 0;
-    for (; i < numSamples && ! isSteady (block); ++i)
+    while (i < numSamples && ! isSteady (block))
     {
-        LanePair in, out;
-        gather (i, &in, 1);
-        processInputSample (in, bypassed, block, out);
-        emit (i, &out, 1);
+        const int start = i;
+        for (; i < numSamples && i - start < runSteps && ! isSteady (block); ++i)
+        {
+            LanePair in;
+            gather (i, &in, 1);
+            processInputSample (in, bypassed, block, runOutput[(size_t) (i - start)]);
+        }
+        emit (start, runOutput.data(), i - start);
     }
 
     while (i < numSamples)
