@@ -107,13 +107,14 @@ public:
         }
     }
 
-    void run() noexcept
+    [[gnu::always_inline]] void run() noexcept
     {
         const int fullFrom = highLag + last, fullTo = steps;
         const int end = steps + highLag + last;
         int k = 0;
         for (; k < fullFrom && k < end; ++k)
             iteration<false> (k);
+        #pragma GCC unroll 4
         for (; k < fullTo; ++k)
             iteration<true> (k);
         for (; k < end; ++k)
@@ -130,8 +131,8 @@ public:
 
 private:
     static constexpr int last = numSections - 1;
-    static constexpr int innerLag = numSections;  // the low cut's output is one iteration old
-    static constexpr int highLag = innerLag + 1;  // the inner bands' output is one iteration old
+    static constexpr int innerLag = numSections + 1; // the low cut's output is two iterations old
+    static constexpr int highLag = innerLag + 2;     // the inner bands' output is two iterations old
 
     bool isStep (int i) const noexcept { return i >= 0 && i < steps; }
 
@@ -140,7 +141,7 @@ private:
     [[gnu::always_inline]] void iteration (int k) noexcept
     {
         Quad in[numSections];
-        in[0] = join (isStep (k) ? lanes[k] : LanePair {}, innerOut);
+        in[0] = join (isStep (k) ? lanes[k] : LanePair {}, olderInnerOut);
         for (int s = 1; s < numSections; ++s)
             in[s] = pending[s - 1];
 
@@ -159,6 +160,7 @@ private:
             lanes[highDone] = highHalf (pending[last]);
 
         const int step = k - innerLag;
+        olderInnerOut = innerOut;
         if (full || isStep (step))
             innerOut = inner.step (lanes[step]);
     }
@@ -182,7 +184,7 @@ private:
     const int steps;
     Quad c[numSections][5], z[numSections][4];
     Quad pending[numSections] {};
-    LanePair innerOut {};
+    LanePair innerOut {}, olderInnerOut {};
 };
 
 #endif
