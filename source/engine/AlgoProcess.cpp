@@ -27,6 +27,23 @@ LanePair magnitude (LanePair x) noexcept { return (LanePair) ((LaneBits) x & ~(L
 // Values that are not numbers never raise a peak.
 LanePair raisePeak (LanePair peak, LanePair a) noexcept { return a > peak ? a : peak; }
 
+// The peak of count outputs and the peak so far. Two running peaks, over alternate samples, keep
+// two comparisons in flight; the larger of the two is the peak of them all. Out of line, since
+// inlined into the block its running peaks were kept in memory.
+[[gnu::noinline]] LanePair peakOf (const LanePair* out, int count, LanePair peak) noexcept
+{
+    LanePair even = peak, odd = peak;
+    int n = 0;
+    for (; n + 2 <= count; n += 2)
+    {
+        even = raisePeak (even, magnitude (out[n]));
+        odd = raisePeak (odd, magnitude (out[n + 1]));
+    }
+    if (n < count)
+        even = raisePeak (even, magnitude (out[n]));
+    return raisePeak (even, odd);
+}
+
 // A one-section filter's coefficients and state.
 struct Section
 {
@@ -75,8 +92,6 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
         }
     };
 
-    // Two running peaks, over alternate samples, keep two comparisons in flight; the larger of
-    // the two is the peak of them all.
     LanePair peak = splat (-1.0);
     const auto emit = [&] (int start, const LanePair* out, int count) {
         if (left != nullptr)
@@ -86,16 +101,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
             for (int n = 0; n < count; ++n)
                 right[start + n] = (Sample) out[n][1];
 
-        LanePair even = peak, odd = peak;
-        int n = 0;
-        for (; n + 2 <= count; n += 2)
-        {
-            even = raisePeak (even, magnitude (out[n]));
-            odd = raisePeak (odd, magnitude (out[n + 1]));
-        }
-        if (n < count)
-            even = raisePeak (even, magnitude (out[n]));
-        peak = raisePeak (even, odd);
+        peak = peakOf (out, count, peak);
 
         if (block.analyzer)
             feedAnalyzer (out, count);
@@ -372,8 +378,6 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
     const bool plainLanes = bypassed || (processLeft && processRight && ! midSide);
     const bool wetA = processLeft || processMid, wetB = processRight || processSide;
     const auto decode = [&] (LanePair v, LanePair x) {
-        if (plainLanes)
-            return v;
         const LanePair p = encode (x);
         const double a = wetA ? v[0] : p[0];
         const double b = wetB ? v[1] : p[1];
@@ -381,19 +385,19 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
     };
     const LanePair gain = splat (bypassed ? (double) factor : outputGainFactor);
 
-    if (factor == 1)
-    {
-        for (int n = 0; n < count; ++n)
-            runOutput[(size_t) n] = block.bypass ? runInput[(size_t) n] : decode (lanes[n], runInput[(size_t) n]) * gain;
-        return;
-    }
-
     for (int n = 0; n < count && ! plainLanes; ++n)
     {
         LanePair* step = lanes + n * factor;
         step[0] = decode (step[0], runInput[(size_t) n]);
         for (int j = 1; j < factor; ++j)
             step[j] = decode (step[j], LanePair {});
+    }
+
+    if (factor == 1)
+    {
+        for (int n = 0; n < count; ++n)
+            runOutput[(size_t) n] = block.bypass ? runInput[(size_t) n] : lanes[n] * gain;
+        return;
     }
 
     LanePair* const wet = runOutput.data();
