@@ -255,42 +255,45 @@ TEST_F (CutLoopTest, TheEngineIsTheLoopSolvedWithinTheStep)
     const auto in = noise (2500, 17);
     constexpr double fs = 48000;
 
+    // A high cut as steep as the low cut runs beside the loop in the steady runs, a shallower one
+    // after it.
     for (int setting : { 0, 3 })
-        for (const auto& c : cases)
-        {
-            auto p = makePlugin();
-            setBand (*p, 0, 0, 60, 1, 2);
-            setBand (*p, 1, 9, 150);
-            setBand (*p, 2, -12, 700, 2);
-            setBand (*p, 3, -9, 2500, 0.7f);
-            setBand (*p, 4, -6, 6000, 1.5f);
-            setBand (*p, 5, -18, 9000);
-            setBand (*p, 6, 0, 15000, 1, 1);
-            c.setUp (*p);
-            prepare (*p, fs, setting);
-            ModelRun model (*p, fs);
-
-            Stereo out, expected;
-            size_t from = 0;
-            auto events = c.events;
-            events.push_back ({ in.size(), nullptr });
-            for (const auto& [at, event] : events)
+        for (int highCutSlope : { 1, 2 })
+            for (const auto& c : cases)
             {
-                const auto part = slice (in, from, at - from);
-                const auto engine = run (*p, part, 128);
-                const auto modelled = model.run (part);
-                out = concat (out, engine);
-                expected = concat (expected, modelled);
-                if (event)
-                    event (*p, model);
-                from = at;
-            }
+                auto p = makePlugin();
+                setBand (*p, 0, 0, 60, 1, 2);
+                setBand (*p, 1, 9, 150);
+                setBand (*p, 2, -12, 700, 2);
+                setBand (*p, 3, -9, 2500, 0.7f);
+                setBand (*p, 4, -6, 6000, 1.5f);
+                setBand (*p, 5, -18, 9000);
+                setBand (*p, 6, 0, 15000, 1, highCutSlope);
+                c.setUp (*p);
+                prepare (*p, fs, setting);
+                ModelRun model (*p, fs);
 
-            SCOPED_TRACE (testing::Message() << c.name << ", x" << p->algo->getUpsamplingFactor());
-            for (size_t i = 0; i < in.size(); ++i)
-            {
-                ASSERT_EQ (out.left[i], expected.left[i]) << "sample " << i;
-                ASSERT_EQ (out.right[i], expected.right[i]) << "sample " << i;
+                Stereo out, expected;
+                size_t from = 0;
+                auto events = c.events;
+                events.push_back ({ in.size(), nullptr });
+                for (const auto& [at, event] : events)
+                {
+                    const auto part = slice (in, from, at - from);
+                    const auto engine = run (*p, part, 128);
+                    const auto modelled = model.run (part);
+                    out = concat (out, engine);
+                    expected = concat (expected, modelled);
+                    if (event)
+                        event (*p, model);
+                    from = at;
+                }
+
+                SCOPED_TRACE (testing::Message() << c.name << ", x" << p->algo->getUpsamplingFactor() << ", high cut slope " << highCutSlope);
+                for (size_t i = 0; i < in.size(); ++i)
+                {
+                    ASSERT_EQ (out.left[i], expected.left[i]) << "sample " << i;
+                    ASSERT_EQ (out.right[i], expected.right[i]) << "sample " << i;
+                }
             }
-        }
 }

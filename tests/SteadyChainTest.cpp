@@ -86,11 +86,10 @@ struct ChainSetup
         }
         b.numBoosts = numBoosts;
         b.loopFactor = LanePair { -1.0 / (1.0 + sum), -1.0 / (1.0 + sum) };
-        if (withCuts)
-        {
-            b.lowCut = lowCutOn ? &lowCut : nullptr;
-            b.highCut = highCutOn ? &highCut : nullptr;
-        }
+        if (withCuts && lowCutOn)
+            b.lowCut = SteadyChain::cutOf (lowCut);
+        if (withCuts && highCutOn)
+            b.highCut = SteadyChain::cutOf (highCut);
         return b;
     }
 

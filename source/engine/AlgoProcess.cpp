@@ -43,20 +43,6 @@ LanePair raisePeak (LanePair peak, LanePair a) noexcept { return a > peak ? a : 
         even = raisePeak (even, magnitude (out[n]));
     return raisePeak (even, odd);
 }
-
-// A one-section filter's coefficients and state.
-struct Section
-{
-    const LanePair* c;
-    LanePair* z;
-};
-
-Section sectionOf (BrevaneIIRFilter& filter) noexcept
-{
-    jassert (filter.getNumSections() == 1);
-    return Section { filter.firstCoefficients(), filter.firstState() };
-}
-
 } // namespace
 
 void Algo::process (juce::AudioBuffer<float>& buffer, bool bypassed) { processBlock (buffer, bypassed); }
@@ -409,10 +395,7 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
 
 void Algo::runSteadyChain (LanePair* lanes, int steps)
 {
-    const auto filterOf = [] (BrevaneIIRFilter& f) {
-        return SteadyChain::Filter { f.firstCoefficients(), f.firstState() };
-    };
-
+    using SteadyChain::cutOf, SteadyChain::filterOf;
     SteadyChain::Bands bands;
     bands.lowpass = filterOf (*feedbackFilter);
     bands.loopFactor = splat (loopFactor (Weights {}));
@@ -432,9 +415,9 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
             }
         }
     if (bandActive[0])
-        bands.lowCut = filters[0].get();
+        bands.lowCut = cutOf (*filters[0]);
     if (bandActive[6])
-        bands.highCut = filters[6].get();
+        bands.highCut = cutOf (*filters[6]);
 
     steadyChain (bands, lanes, steps);
 }
@@ -479,7 +462,7 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
         v = bandOutput (0, v, v, w.band[0]);
 
     const LanePair w0 = v;
-    const Section lowpass = sectionOf (*feedbackFilter);
+    const SteadyChain::Filter lowpass = SteadyChain::filterOf (*feedbackFilter);
     const double factor = advanceBandGains() ? loopFactor (w) : w.loopFactor;
 
     // A fading cutting band's output is mixed with its fade partner's; the partner does not
@@ -492,7 +475,7 @@ LanePair Algo::bandChain (LanePair p, const Weights& w)
         if (! isCutting (band))
             continue;
 
-        const Section section = sectionOf (*filters[b]);
+        const SteadyChain::Filter section = SteadyChain::filterOf (*filters[b]);
         LanePair free = SectionMath::freeResponse (section.c, section.z);
         if (isFading (band))
         {

@@ -18,8 +18,18 @@ struct Filter
     LanePair* z = nullptr;
 };
 
+// The low or high cut: the filter, to run it alone, and its sections' coefficients and states in
+// place, to run it beside the inner bands.
+struct Cut
+{
+    BrevaneIIRFilter* filter = nullptr; // null while off
+    const LanePair* c = nullptr;
+    LanePair* z = nullptr;
+    int numSections = 0;
+};
+
 // The feedback lowpass; the inner bands, boosting and cutting ones each in band order with their
-// weights, one section each; the loop's factor; and the low and high cut, null while off.
+// weights, one section each; the loop's factor; and the low and high cut.
 struct Bands
 {
     Filter lowpass;
@@ -27,9 +37,12 @@ struct Bands
     LanePair boostWeights[5] {}, cutWeights[5] {};
     int numBoosts = 0, numCuts = 0;
     LanePair loopFactor {};
-    BrevaneIIRFilter* lowCut = nullptr;
-    BrevaneIIRFilter* highCut = nullptr;
+    Cut lowCut, highCut;
 };
+
+// What the chain takes of a one-section filter, and of a cut that is on.
+Filter filterOf (BrevaneIIRFilter& filter) noexcept;
+Cut cutOf (BrevaneIIRFilter& filter) noexcept;
 
 // Filters steps pairs in place and leaves every state where processing them one by one would.
 // Audio thread; never blocks or allocates.

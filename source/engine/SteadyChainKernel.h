@@ -2,7 +2,8 @@
 
 // The steady chain's loop, included by one file per instruction set. Everything here is inlined
 // or has internal linkage, so each of those files keeps code built for its own instruction set;
-// nothing from the standard library is instantiated here for the same reason.
+// for the same reason nothing from the standard library is instantiated here, and of the filter
+// class only processRun, which is compiled elsewhere, is called.
 #include "BrevaneIIRFilter.h"
 #include "SectionMath.h"
 #include "SteadyChain.h"
@@ -10,6 +11,7 @@
 namespace
 {
 using SteadyChain::Bands;
+using SteadyChain::Cut;
 using SteadyChain::Filter;
 
 // The inner bands with their states held in locals along the run.
@@ -95,13 +97,12 @@ class Chain
 {
 public:
     Chain (const Bands& b, LanePair* l, int n) noexcept
-        : lowState (b.lowCut->firstState()), highState (b.highCut->firstState()), inner (b), lanes (l), steps (n)
+        : lowState (b.lowCut.z), highState (b.highCut.z), inner (b), lanes (l), steps (n)
     {
-        const LanePair *lowC = b.lowCut->firstCoefficients(), *highC = b.highCut->firstCoefficients();
         for (int s = 0; s < numSections; ++s)
         {
             for (int i = 0; i < 5; ++i)
-                c[s][i] = join (lowC[5 * s + i], highC[5 * s + i]);
+                c[s][i] = join (b.lowCut.c[5 * s + i], b.highCut.c[5 * s + i]);
             for (int j = 0; j < 4; ++j)
                 z[s][j] = join (lowState[4 * s + j], highState[4 * s + j]);
         }
@@ -203,9 +204,9 @@ template <int numCuts>
 void runChain (const Bands& bands, LanePair* lanes, int steps) noexcept
 {
 #ifdef __AVX__
-    const bool paired = bands.lowCut != nullptr && bands.highCut != nullptr
-                        && bands.lowCut->getNumSections() == bands.highCut->getNumSections();
-    switch (paired ? bands.lowCut->getNumSections() : 0)
+    const Cut &low = bands.lowCut, &high = bands.highCut;
+    const bool paired = low.filter != nullptr && high.filter != nullptr && low.numSections == high.numSections;
+    switch (paired ? low.numSections : 0)
     {
         case 1: Chain<numCuts, 1> (bands, lanes, steps).run(); return;
         case 2: Chain<numCuts, 2> (bands, lanes, steps).run(); return;
@@ -213,11 +214,11 @@ void runChain (const Bands& bands, LanePair* lanes, int steps) noexcept
         default: break;
     }
 #endif
-    if (bands.lowCut != nullptr)
-        bands.lowCut->processRun (lanes, steps);
+    if (bands.lowCut.filter != nullptr)
+        bands.lowCut.filter->processRun (lanes, steps);
     runInnerBands<numCuts> (bands, lanes, steps);
-    if (bands.highCut != nullptr)
-        bands.highCut->processRun (lanes, steps);
+    if (bands.highCut.filter != nullptr)
+        bands.highCut.filter->processRun (lanes, steps);
 }
 
 // The loop for these bands, and runs it.
