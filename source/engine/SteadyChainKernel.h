@@ -115,9 +115,11 @@ public:
         int k = 0;
         for (; k < fullFrom && k < end; ++k)
             iteration<false> (k);
-        #pragma GCC unroll 4
-        for (; k < fullTo; ++k)
-            iteration<true> (k);
+        if (k < fullTo)
+        {
+            runFull (k, fullTo);
+            k = fullTo;
+        }
         for (; k < end; ++k)
             iteration<false> (k);
 
@@ -165,6 +167,74 @@ private:
         if (full || isStep (step))
             innerOut = inner.step (lanes[step]);
     }
+
+    // The iterations from k to end, all full.
+    [[gnu::always_inline]] void runFull (int k, int end) noexcept
+    {
+#ifdef __AVX512F__
+        if constexpr (numSections % 2 == 0)
+        {
+            runFullInPairs (k, end);
+            return;
+        }
+#endif
+        #pragma GCC unroll 4
+        for (; k < end; ++k)
+            iteration<true> (k);
+    }
+
+#ifdef __AVX512F__
+    // With 512-bit vectors, sections 2p and 2p + 1 side by side in one vector: section 2p takes
+    // what section 2p − 1 gave the iteration before, section 2p + 1 what section 2p gave.
+    using Octet = double __attribute__ ((vector_size (64)));
+    static constexpr int numPairs = numSections / 2;
+
+    static Octet join8 (Quad low, Quad high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+    static Quad low4 (Octet o) noexcept { return __builtin_shufflevector (o, o, 0, 1, 2, 3); }
+    static Quad high4 (Octet o) noexcept { return __builtin_shufflevector (o, o, 4, 5, 6, 7); }
+
+    [[gnu::always_inline]] void runFullInPairs (int k, int end) noexcept
+    {
+        Octet c8[numPairs][5], z8[numPairs][4], out[numPairs];
+        for (int p = 0; p < numPairs; ++p)
+        {
+            for (int i = 0; i < 5; ++i)
+                c8[p][i] = join8 (c[2 * p][i], c[2 * p + 1][i]);
+            for (int j = 0; j < 4; ++j)
+                z8[p][j] = join8 (z[2 * p][j], z[2 * p + 1][j]);
+            out[p] = join8 (pending[2 * p], pending[2 * p + 1]);
+        }
+
+        #pragma GCC unroll 4
+        for (; k < end; ++k)
+        {
+            Octet in[numPairs];
+            in[0] = join8 (join (lanes[k], olderInnerOut), low4 (out[0]));
+            for (int p = 1; p < numPairs; ++p)
+                in[p] = join8 (high4 (out[p - 1]), low4 (out[p]));
+            for (int p = 0; p < numPairs; ++p)
+                out[p] = SectionMath::processSection (c8[p], z8[p][0], z8[p][1], z8[p][2], z8[p][3], in[p]);
+
+            const Quad lastOut = high4 (out[numPairs - 1]);
+            lanes[k - last] = lowHalf (lastOut);
+            lanes[k - last - highLag] = highHalf (lastOut);
+
+            olderInnerOut = innerOut;
+            innerOut = inner.step (lanes[k - innerLag]);
+        }
+
+        for (int p = 0; p < numPairs; ++p)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                z[2 * p][j] = low4 (z8[p][j]);
+                z[2 * p + 1][j] = high4 (z8[p][j]);
+            }
+            pending[2 * p] = low4 (out[p]);
+            pending[2 * p + 1] = high4 (out[p]);
+        }
+    }
+#endif
 
     // Section s on the halves that hold a sample; the other keeps its state.
     Quad runMasked (int s, Quad x, bool lowHolds, bool highHolds) noexcept
