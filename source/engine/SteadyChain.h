@@ -1,8 +1,7 @@
 #pragma once
 
+#include "BrevaneIIRFilter.h"
 #include "LanePair.h"
-
-class BrevaneIIRFilter;
 
 // The band chain of a steady run (nothing switches, fades or ramps) at the oversampled rate: low
 // cut, inner bands with the cutting bands' loop, high cut. It is built once for SSE2, once for
@@ -40,9 +39,18 @@ struct Bands
     Cut lowCut, highCut;
 };
 
-// What the chain takes of a one-section filter, and of a cut that is on.
-Filter filterOf (BrevaneIIRFilter& filter) noexcept;
-Cut cutOf (BrevaneIIRFilter& filter) noexcept;
+// What the chain takes of a one-section filter, and of a cut that is on. Inline for the
+// sample-by-sample path, which takes them at every step; the builds for wider instruction sets
+// never call them.
+inline Filter filterOf (BrevaneIIRFilter& filter) noexcept
+{
+    return Filter { filter.firstCoefficients(), filter.firstState() };
+}
+
+inline Cut cutOf (BrevaneIIRFilter& filter) noexcept
+{
+    return Cut { &filter, filter.firstCoefficients(), filter.firstState(), filter.getNumSections() };
+}
 
 // Filters steps pairs in place and leaves every state where processing them one by one would.
 // Audio thread; never blocks or allocates.
