@@ -116,7 +116,7 @@ TEST (DecimatorTest, RunsGiveWhatStepsGive)
                 x = pair();
 
             std::vector<LanePair> runWet ((size_t) count), runDry ((size_t) count);
-            byRuns.processRun (taps, factor, wet.data(), input.data(), count, runWet.data(), runDry.data());
+            byRuns.processRun (VectorOps::dotProducts, taps, factor, wet.data(), input.data(), count, runWet.data(), runDry.data());
 
             for (int n = 0; n < count; ++n)
             {

@@ -99,7 +99,7 @@ struct ChainSetup
         const int steps = (int) lanes.size();
         if (lowCutOn)
             lowCut.processRun (lanes.data(), steps);
-        SteadyChain::sse2() (bands (false), lanes.data(), steps);
+        SteadyChain::sse2().run (bands (false), lanes.data(), steps);
         if (highCutOn)
             highCut.processRun (lanes.data(), steps);
     }
@@ -117,9 +117,9 @@ struct ChainSetup
     }
 };
 
-std::vector<std::pair<const char*, SteadyChain::Run>> buildsThisProcessorRuns()
+std::vector<std::pair<const char*, SteadyChain::Build>> buildsThisProcessorRuns()
 {
-    std::vector<std::pair<const char*, SteadyChain::Run>> builds { { "SSE2", SteadyChain::sse2() } };
+    std::vector<std::pair<const char*, SteadyChain::Build>> builds { { "SSE2", SteadyChain::sse2() } };
     if (juce::SystemStats::hasAVX2())
         builds.emplace_back ("AVX2", SteadyChain::avx2());
     if (juce::SystemStats::hasAVX512F() && juce::SystemStats::hasAVX512VL())
@@ -149,10 +149,10 @@ TEST (SteadyChainTest, EveryBuildGivesWhatTheFiltersGiveOneAfterAnother)
                         ChainSetup expected (seed, numCuts, numBoosts, low, high, steps);
                         expected.runOneAfterAnother();
 
-                        for (const auto& [name, chain] : builds)
+                        for (const auto& [name, build] : builds)
                         {
                             ChainSetup actual (seed, numCuts, numBoosts, low, high, steps);
-                            actual.run (chain);
+                            actual.run (build.run);
                             ASSERT_TRUE (actual.sameAs (expected))
                                 << name << ": " << numCuts << " cuts, " << numBoosts << " boosts, low cut " << low
                                 << " sections, high cut " << high << ", " << steps << " steps";
@@ -163,17 +163,46 @@ TEST (SteadyChainTest, EveryBuildGivesWhatTheFiltersGiveOneAfterAnother)
 // The chain goes on across runs exactly as one long run would.
 TEST (SteadyChainTest, RunsInARowGiveWhatOneRunGives)
 {
-    for (const auto& [name, chain] : buildsThisProcessorRuns())
+    for (const auto& [name, build] : buildsThisProcessorRuns())
     {
         ChainSetup whole (7, 2, 3, 4, 4, 600), pieces (7, 2, 3, 4, 4, 600);
-        whole.run (chain);
+        whole.run (build.run);
 
         int start = 0;
         for (int length : { 5, 1, 94, 500 })
         {
-            chain (pieces.bands (true), pieces.lanes.data() + start, length);
+            build.run (pieces.bands (true), pieces.lanes.data() + start, length);
             start += length;
         }
         EXPECT_TRUE (pieces.sameAs (whole)) << name;
     }
+}
+
+// Every build's dot products give bit for bit what one dot product at a time gives: lengths with
+// and without terms past the last group of four, the decimator's strides, and counts around the
+// number taken side by side.
+TEST (SteadyChainTest, EveryBuildsDotProductsAreTheOneAtATimeDotProducts)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<double> value (-1.0, 1.0);
+    std::vector<LanePair> a (65), b (65 + 8 * 25);
+    for (auto& x : a)
+        x = LanePair { value (random), value (random) };
+    for (auto& x : b)
+        x = LanePair { value (random), value (random) };
+
+    for (const auto& [name, build] : buildsThisProcessorRuns())
+        for (int length : { 1, 3, 4, 7, 64, 65 })
+            for (int stride : { 2, 4, 8 })
+                for (int count : { 1, 2, 3, 4, 6, 7, 12, 13, 25 })
+                {
+                    std::vector<LanePair> out ((size_t) count);
+                    build.dotProducts (a.data(), b.data(), length, stride, count, out.data());
+                    for (int n = 0; n < count; ++n)
+                    {
+                        const LanePair expected = VectorOps::dotProduct (a.data(), b.data() + n * stride, length);
+                        ASSERT_EQ (std::memcmp (&out[(size_t) n], &expected, sizeof expected), 0)
+                            << name << ": length " << length << ", stride " << stride << ", count " << count << ", product " << n;
+                    }
+                }
 }

@@ -194,7 +194,7 @@ private:
     // A steady run: input and output pairs at the input rate, the lanes at the oversampled rate.
     static constexpr int runSteps = Decimator::maxRunSteps;
     std::array<LanePair, runSteps> runInput {}, runOutput {}, runDry {}, laneSignal {};
-    const SteadyChain::Run steadyChain = SteadyChain::widest();
+    const SteadyChain::Build steadyChain = SteadyChain::widest();
 
     EngineLock engineLock;
     ChangeRelay changeRelay { *this };

@@ -388,7 +388,7 @@ void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
 
     LanePair* const wet = runOutput.data();
     LanePair* const dry = runDry.data();
-    decimator.processRun (block.taps, factor, lanes, runInput.data(), count, wet, dry);
+    decimator.processRun (steadyChain.dotProducts, block.taps, factor, lanes, runInput.data(), count, wet, dry);
     for (int n = 0; n < count; ++n)
         runOutput[(size_t) n] = block.bypass ? dry[n] : wet[n] * gain;
 }
@@ -419,7 +419,7 @@ void Algo::runSteadyChain (LanePair* lanes, int steps)
     if (bandActive[6])
         bands.highCut = cutOf (*filters[6]);
 
-    steadyChain (bands, lanes, steps);
+    steadyChain.run (bands, lanes, steps);
 }
 
 LanePair Algo::runChain (LanePair x, const Weights& w)

@@ -102,8 +102,8 @@ void Decimator::read (const LanePair* tapPairs, LanePair& wet, LanePair& dry) co
     dry = dryLine[lineIndex + centreTap];
 }
 
-void Decimator::processRun (const LanePair* tapPairs, int factor, const LanePair* wet, const LanePair* input, int count,
-                            LanePair* wetOut, LanePair* dryOut) noexcept
+void Decimator::processRun (VectorOps::DotProducts dotProducts, const LanePair* tapPairs, int factor, const LanePair* wet,
+                            const LanePair* input, int count, LanePair* wetOut, LanePair* dryOut) noexcept
 {
     const int steps = count * factor;
     constexpr int before = numTaps - 1;
@@ -111,14 +111,11 @@ void Decimator::processRun (const LanePair* tapPairs, int factor, const LanePair
     std::copy_n (wetLine + lineIndex + 1, before, wetHistory);
     std::copy_n (dryLine + lineIndex + 1, before, dryHistory);
     std::copy_n (wet, steps, wetHistory + before);
+    std::fill_n (dryHistory + before, steps, LanePair {});
     for (int n = 0; n < count; ++n)
-    {
-        LanePair* const dry = dryHistory + before + n * factor;
-        dry[0] = input[n];
-        std::fill_n (dry + 1, factor - 1, LanePair {});
-    }
+        dryHistory[before + n * factor] = input[n];
 
-    VectorOps::dotProducts (tapPairs, wetHistory, numTaps, factor, count, wetOut);
+    dotProducts (tapPairs, wetHistory, numTaps, factor, count, wetOut);
     for (int n = 0; n < count; ++n)
         dryOut[n] = dryHistory[n * factor + centreTap];
 

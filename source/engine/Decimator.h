@@ -2,6 +2,7 @@
 
 #include "AlignedBlock.h"
 #include "LanePair.h"
+#include "VectorOps.h"
 
 // Upsampling by zero stuffing and the way back: delay lines of the last 65 oversampled steps of
 // the processed (wet) and of the zero-stuffed input (dry) pairs, and the 65-tap lowpass that
@@ -42,8 +43,9 @@ public:
     // most maxRunSteps in all: writes the wet pairs and the input zero-stuffed as the dry pairs,
     // and gives each input sample's outputs at its first step, bit for bit what write and read
     // step by step give.
-    void processRun (const LanePair* tapPairs, int factor, const LanePair* wet, const LanePair* input, int count,
-                     LanePair* wetOut, LanePair* dryOut) noexcept;
+    // dotProducts is VectorOps::dotProducts or a build of it for wider vectors.
+    void processRun (VectorOps::DotProducts dotProducts, const LanePair* tapPairs, int factor, const LanePair* wet,
+                     const LanePair* input, int count, LanePair* wetOut, LanePair* dryOut) noexcept;
 
     static constexpr int maxRunSteps = 512;
 

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-SteadyChain::Run SteadyChain::widest() noexcept
+SteadyChain::Build SteadyChain::widest() noexcept
 {
     if (juce::SystemStats::hasAVX512F() && juce::SystemStats::hasAVX512VL())
         return avx512();

@@ -2,9 +2,11 @@
 
 #include "BrevaneIIRFilter.h"
 #include "LanePair.h"
+#include "VectorOps.h"
 
 // The band chain of a steady run (nothing switches, fades or ramps) at the oversampled rate: low
-// cut, inner bands with the cutting bands' loop, high cut. It is built once for SSE2, once for
+// cut, inner bands with the cutting bands' loop, high cut; and the dot products of the decimator
+// that follows it. It is built once for SSE2, once for
 // AVX2 and once for AVX-512, and every build gives the same values, bit for bit. With 256-bit
 // vectors, the low and high cut run beside the inner bands in one loop when both have the same
 // number of sections; otherwise, and with SSE2, the filters run one after the other.
@@ -56,10 +58,17 @@ inline Cut cutOf (BrevaneIIRFilter& filter) noexcept
 // Audio thread; never blocks or allocates.
 using Run = void (*) (const Bands& bands, LanePair* lanes, int steps);
 
-Run sse2() noexcept;
-Run avx2() noexcept;
-Run avx512() noexcept;
+// A build's entry points: the chain, and the dot products that decimate its output.
+struct Build
+{
+    Run run = nullptr;
+    VectorOps::DotProducts dotProducts = nullptr;
+};
+
+Build sse2() noexcept;
+Build avx2() noexcept;
+Build avx512() noexcept;
 
 // The widest this processor runs.
-Run widest() noexcept;
+Build widest() noexcept;
 } // namespace SteadyChain

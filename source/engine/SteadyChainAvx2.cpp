@@ -2,4 +2,4 @@
 // like the rest, without fused multiply-adds, so its values are those of the SSE2 build.
 #include "SteadyChainKernel.h"
 
-SteadyChain::Run SteadyChain::avx2() noexcept { return &runSteadyChain; }
+SteadyChain::Build SteadyChain::avx2() noexcept { return { &runSteadyChain, &wideDotProducts }; }

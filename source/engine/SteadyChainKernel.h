@@ -77,6 +77,9 @@ private:
 #ifdef __AVX__
 // Two filters' lanes side by side: the low cut in the lower half, the high cut in the upper.
 using Quad = double __attribute__ ((vector_size (32)));
+#ifdef __AVX512F__
+using Octet = double __attribute__ ((vector_size (64)));
+#endif
 
 LanePair lowHalf (Quad q) noexcept { return __builtin_shufflevector (q, q, 0, 1); }
 LanePair highHalf (Quad q) noexcept { return __builtin_shufflevector (q, q, 2, 3); }
@@ -186,7 +189,6 @@ private:
 #ifdef __AVX512F__
     // With 512-bit vectors, sections 2p and 2p + 1 side by side in one vector: section 2p takes
     // what section 2p − 1 gave the iteration before, section 2p + 1 what section 2p gave.
-    using Octet = double __attribute__ ((vector_size (64)));
     static constexpr int numPairs = numSections / 2;
 
     static Octet join8 (Quad low, Quad high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
@@ -258,6 +260,15 @@ private:
     LanePair innerOut {}, olderInnerOut {};
 };
 
+// The decimator's dot products with each one's four sums side by side in the widest vectors.
+void wideDotProducts (const LanePair* a, const LanePair* b, int length, int stride, int count, LanePair* out) noexcept
+{
+#ifdef __AVX512F__
+    VectorOps::dotProductsWith<Octet> (a, b, length, stride, count, out);
+#else
+    VectorOps::dotProductsWith<Quad> (a, b, length, stride, count, out);
+#endif
+}
 #endif
 
 template <int numCuts>

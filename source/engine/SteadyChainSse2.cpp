@@ -1,4 +1,4 @@
 // The steady band chain for every x86-64 processor (and, in plain vectors, any other target).
 #include "SteadyChainKernel.h"
 
-SteadyChain::Run SteadyChain::sse2() noexcept { return &runSteadyChain; }
+SteadyChain::Build SteadyChain::sse2() noexcept { return { &runSteadyChain, &VectorOps::dotProducts }; }
