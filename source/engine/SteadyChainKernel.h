@@ -91,8 +91,8 @@ Quad join (LanePair low, LanePair high) noexcept { return __builtin_shufflevecto
 // - the cuts run as a wavefront: in iteration k, section s filters element k − s, which section
 //   s − 1 filtered in iteration k − 1; element e holds sample e of the low cut's input and the
 //   inner bands' output for step e − highLag, the high cut's input;
-// - the inner bands run step k − innerLag, on the low cut's output for it, ready since the
-//   iteration before; their output goes into the cuts in the iteration after.
+// - the inner bands run step k − innerLag, on the low cut's output for it, ready two iterations
+//   before; their output goes into the cuts two iterations after.
 // Every filter still takes its samples in order with its own arithmetic, so each gives what it
 // gives alone. Where a run starts and ends, a section with no sample keeps its state.
 template <int numCuts, int numSections>
