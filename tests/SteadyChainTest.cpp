@@ -178,10 +178,26 @@ TEST (SteadyChainTest, RunsInARowGiveWhatOneRunGives)
     }
 }
 
-// Every build's dot products give bit for bit what one dot product at a time gives: lengths with
-// and without terms past the last group of four, the decimator's strides, and counts around the
-// number taken side by side.
-TEST (SteadyChainTest, EveryBuildsDotProductsAreTheOneAtATimeDotProducts)
+namespace
+{
+// The dot product as the decimator defines it: four sums, of the terms i = 0, 1, 2, 3 (mod 4) in
+// order, the terms past the last group of four going into the first, then (s0 + s1) + (s2 + s3).
+LanePair fourSums (const LanePair* a, const LanePair* b, int length)
+{
+    LanePair s[4] {};
+    const int groups = length / 4 * 4;
+    for (int i = 0; i < groups; ++i)
+        s[i % 4] += a[i] * b[i];
+    for (int i = groups; i < length; ++i)
+        s[0] += a[i] * b[i];
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+} // namespace
+
+// Every build's dot products, and the single one, give bit for bit the decimator's sums: lengths
+// with and without terms past the last group of four, the decimator's strides, and counts around
+// the number taken side by side.
+TEST (SteadyChainTest, EveryBuildsDotProductsAreTheDecimatorsFourSums)
 {
     std::mt19937 random (11);
     std::uniform_real_distribution<double> value (-1.0, 1.0);
@@ -200,9 +216,11 @@ TEST (SteadyChainTest, EveryBuildsDotProductsAreTheOneAtATimeDotProducts)
                     build.dotProducts (a.data(), b.data(), length, stride, count, out.data());
                     for (int n = 0; n < count; ++n)
                     {
-                        const LanePair expected = VectorOps::dotProduct (a.data(), b.data() + n * stride, length);
+                        const LanePair expected = fourSums (a.data(), b.data() + n * stride, length);
+                        const LanePair single = VectorOps::dotProduct (a.data(), b.data() + n * stride, length);
                         ASSERT_EQ (std::memcmp (&out[(size_t) n], &expected, sizeof expected), 0)
                             << name << ": length " << length << ", stride " << stride << ", count " << count << ", product " << n;
+                        ASSERT_EQ (std::memcmp (&single, &expected, sizeof expected), 0) << "length " << length;
                     }
                 }
 }

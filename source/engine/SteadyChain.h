@@ -41,15 +41,15 @@ struct Bands
     Cut lowCut, highCut;
 };
 
-// What the chain takes of a one-section filter, and of a cut that is on. Inline for the
+// What the chain takes of a one-section filter, and of a cut that is on. Inlined for the
 // sample-by-sample path, which takes them at every step; the builds for wider instruction sets
 // never call them.
-inline Filter filterOf (BrevaneIIRFilter& filter) noexcept
+[[gnu::always_inline]] inline Filter filterOf (BrevaneIIRFilter& filter) noexcept
 {
     return Filter { filter.firstCoefficients(), filter.firstState() };
 }
 
-inline Cut cutOf (BrevaneIIRFilter& filter) noexcept
+[[gnu::always_inline]] inline Cut cutOf (BrevaneIIRFilter& filter) noexcept
 {
     return Cut { &filter, filter.firstCoefficients(), filter.firstState(), filter.getNumSections() };
 }

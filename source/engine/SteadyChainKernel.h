@@ -176,11 +176,14 @@ private:
     {
 #ifdef __AVX512F__
         if constexpr (numSections % 2 == 0)
-        {
             runFullInPairs (k, end);
-            return;
-        }
+        else
 #endif
+            runFullOneByOne (k, end);
+    }
+
+    [[gnu::always_inline]] void runFullOneByOne (int k, int end) noexcept
+    {
         #pragma GCC unroll 4
         for (; k < end; ++k)
             iteration<true> (k);

@@ -26,7 +26,7 @@ template <typename V, int numProducts>
     constexpr int pairsPerVector = (int) (sizeof (V) / sizeof (LanePair));
     constexpr int vectors = 4 / pairsPerVector;
     static_assert (vectors * pairsPerVector == 4, "the four sums fill whole vectors");
-    const auto load = [] (const LanePair* p) {
+    const auto load = [] (const LanePair* p) __attribute__ ((always_inline)) {
         V v;
         __builtin_memcpy (&v, p, sizeof v);
         return v;
