@@ -213,7 +213,9 @@ void Graph::updateBandMagnitude (int band)
 }
 
 // Boosting bands add their weighted magnitudes, cutting bands divide by theirs, and the cuts at
-// both ends multiply.
+// both ends multiply: A / B, as the engine's output is the boosting sum over the cutting loop's
+// divisor. (A + 1/B − 1 would draw a boost and a cut at one frequency several dB above what is
+// heard.)
 float Graph::curveLevelAt (int column) const noexcept
 {
     const auto i = (size_t) column;
@@ -230,7 +232,7 @@ float Graph::curveLevelAt (int column) const noexcept
 
     const double lowCut = v.bandEnabled[0] ? bandMagnitude[0][i] : 1.0;
     const double highCut = v.bandEnabled[numBands - 1] ? bandMagnitude[numBands - 1][i] : 1.0;
-    const auto magnitude = (float) (lowCut * (boost + 1.0 / cut - 1.0) * highCut);
+    const auto magnitude = (float) (lowCut * (boost / cut) * highCut);
     return magnitude == 0.0f ? silentLevel : 20.0f * std::log10 (magnitude);
 }
 

@@ -32,7 +32,7 @@ double bandShape (int band, const EditorValues& v, double f)
 }
 
 // Inner bands weigh |gain / 18| x 2.5 of their shape; boosts add up to A, cuts to B, and the
-// level is A + 1/B - 1 between the two cut filters.
+// level is A / B between the two cut filters.
 double expectedLevel (const EditorValues& v, double f)
 {
     double boost = 1.0, cut = 1.0;
@@ -45,7 +45,7 @@ double expectedLevel (const EditorValues& v, double f)
         (v.bandGain[b] > 0 ? boost : cut) += weight;
     }
 
-    double magnitude = boost + 1.0 / cut - 1.0;
+    double magnitude = boost / cut;
     for (int band : { 0, 6 })
         if (v.bandEnabled[(size_t) band])
             magnitude *= bandShape (band, v, f);
@@ -152,6 +152,7 @@ TEST_F (GraphCurveTest, TheCurveShowsWhatTheEngineDoesAt100Hz1kHzAnd10kHz)
         { "a low cut at 48 dB and a high cut at 12 dB", { { 0, 0, 150, 1, 3 }, { 6, 0, 4000, 1, 1 } } },
         { "a low cut at 6 dB and a high cut at 24 dB", { { 0, 0, 100, 1, 0 }, { 6, 0, 10000, 1, 2 } } },
         { "cuts and a boost between them", { { 0, 0, 30, 1, 2 }, { 3, 12, 1000, 0.15f }, { 6, 0, 15000, 1, 1 } } },
+        { "a boost and a cut at one frequency", { { 2, 12, 1000, 0.2f }, { 3, -18, 1000, 0.2f } } },
     };
 
     set (upsampling, 3.0f);
