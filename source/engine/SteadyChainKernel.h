@@ -159,11 +159,19 @@ private:
                 pending[s] = runMasked (s, in[s], isStep (k - s), isStep (k - s - highLag));
         }
 
+        finishIteration<full> (k, pending[last]);
+    }
+
+    // Iteration k's end: the cuts' outputs of the last section to the lanes, then the inner bands'
+    // step on the low cut's output of two iterations before.
+    template <bool full>
+    [[gnu::always_inline]] void finishIteration (int k, Quad lastOut) noexcept
+    {
         const int lowDone = k - last, highDone = lowDone - highLag;
         if (full || isStep (lowDone))
-            lanes[lowDone] = lowHalf (pending[last]);
+            lanes[lowDone] = lowHalf (lastOut);
         if (full || isStep (highDone))
-            lanes[highDone] = highHalf (pending[last]);
+            lanes[highDone] = highHalf (lastOut);
 
         const int step = k - innerLag;
         olderInnerOut = innerOut;
@@ -220,12 +228,7 @@ private:
             for (int p = 0; p < numPairs; ++p)
                 out[p] = SectionMath::processSection (c8[p], z8[p][0], z8[p][1], z8[p][2], z8[p][3], in[p]);
 
-            const Quad lastOut = high4 (out[numPairs - 1]);
-            lanes[k - last] = lowHalf (lastOut);
-            lanes[k - last - highLag] = highHalf (lastOut);
-
-            olderInnerOut = innerOut;
-            innerOut = inner.step (lanes[k - innerLag]);
+            finishIteration<true> (k, high4 (out[numPairs - 1]));
         }
 
         for (int p = 0; p < numPairs; ++p)
