@@ -20,7 +20,7 @@ run() { # run BUILD_DIR BUILD_TYPE [cmake arguments...]
 run build/release Release
 echo "== benchmarks (smoke run; figures are indicative only)"
 build/release/bench/corvelle_bench --benchmark_min_time=0.05
-xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/corvelle_editor_bench --benchmark_min_time=0.05
+tests/with-display.sh --logs build/release/display-logs build/release/bench/corvelle_editor_bench --benchmark_min_time=0.05
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run build/asan RelWithDebInfo -DCORVELLE_SANITIZE=address,undefined -DCORVELLE_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

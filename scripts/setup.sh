@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   juce-modules-source juce-tools
   libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
+  xvfb openbox xdotool x11-utils libx11-dev stress-ng
   python3 nodejs groff ghostscript poppler-utils
 )
 

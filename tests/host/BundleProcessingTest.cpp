@@ -55,7 +55,8 @@ struct BundleProcessingTest : testing::Test
     // The plug-in announces a new latency through the host's message loop, as in a DAW.
     int latencyOnceAnnounced (int expected)
     {
-        for (int i = 0; i < 200 && hosted.instance->getLatencySamples() != expected; ++i)
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (hosted.instance->getLatencySamples() != expected && juce::Time::getMillisecondCounter() < deadline)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         return hosted.instance->getLatencySamples();
     }

@@ -1,5 +1,6 @@
 #include "EditorWindow.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace
@@ -37,19 +38,44 @@ bool EditorWindow::open()
     window->setContentNonOwned (editor, true);
     window->setTopLeftPosition (40, 40);
     window->setVisible (true);
-    XSession::pump (600);
+    if (! XSession::waitUntil ([this] { return pixelAt ({ 1, 1 }) == editorBackground; }))
+        return false;
+    settingsButtonColour = pixelAt (settingsButtonEdge());
     return true;
+}
+
+// The plug-in paints its view in a window of its own inside the host's, which the host cannot
+// draw into an image, so the screen tells what is drawn. JUCE puts one paint on screen in one
+// piece: the background at the view's top-left corner shows the first paint in full.
+juce::uint32 EditorWindow::pixelAt (juce::Point<int> p) const
+{
+    return XSession::capture (toScreen (juce::Rectangle<int> (p.x, p.y, 1, 1))).getPixelAt (0, 0).getARGB();
+}
+
+// The Settings button sits at the top right at every size, left of Bypass.
+juce::Point<int> EditorWindow::settingsButtonEdge() const
+{
+    return { editor->getWidth() - 129, 52 };
+}
+
+bool EditorWindow::isDrawnAtItsSize() const
+{
+    const int w = editor->getWidth(), h = editor->getHeight();
+    return pixelAt ({ 1, h - 2 }) == editorBackground && pixelAt ({ w - 2, h - 20 }) == editorBackground
+        && pixelAt (settingsButtonEdge()) == settingsButtonColour;
 }
 
 void EditorWindow::close()
 {
     if (editor == nullptr)
         return;
+    // JUCE's embedding of the plug-in's window answers moves and resizes with calls posted to
+    // itself; all of them run before it goes.
+    XSession::settle();
     window->clearContentComponent();
     window = nullptr;
     delete editor;
     editor = nullptr;
-    XSession::pump (100);
 }
 
 juce::Rectangle<int> EditorWindow::editorBounds() const
@@ -59,7 +85,7 @@ juce::Rectangle<int> EditorWindow::editorBounds() const
 
 juce::Point<int> EditorWindow::toScreen (juce::Point<int> p) const
 {
-    return editor->localPointToGlobal (p);
+    return XSession::originOf (window->getPeer()->getNativeHandle()) + window->getLocalPoint (editor, p);
 }
 
 juce::Rectangle<int> EditorWindow::toScreen (juce::Rectangle<int> area) const
@@ -87,6 +113,12 @@ void EditorWindow::startAudio()
             std::this_thread::sleep_for (period);
         }
     });
+}
+
+bool EditorWindow::waitForAudio (double seconds)
+{
+    const int target = blocks.load() + (int) std::ceil (seconds * sampleRate / blockSize);
+    return XSession::waitUntil ([this, target] { return blocks.load() >= target; });
 }
 
 void EditorWindow::stopAudio()

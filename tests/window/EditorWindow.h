@@ -17,12 +17,15 @@ public:
     juce::AudioPluginInstance& plugin() { return *hosted.instance; }
     juce::AudioProcessorParameter& parameter (int index) { return *plugin().getParameters()[index]; }
 
+    // True once the editor shows on screen.
     bool open();
     void close();
     bool isOpen() const { return editor != nullptr; }
 
     // The editor's size as the host's window sees it.
     juce::Rectangle<int> editorBounds() const;
+    // True once the screen shows the editor laid out and drawn at that size.
+    bool isDrawnAtItsSize() const;
     juce::Point<int> toScreen (juce::Point<int> editorPosition) const;
     juce::Rectangle<int> toScreen (juce::Rectangle<int> editorArea) const;
 
@@ -36,13 +39,20 @@ public:
     void stopAudio();
     int blocksProcessed() const { return blocks.load(); }
     float lastOutputPeak() const { return outputPeak.load(); }
+    // Runs the message loop until the audio thread has played that much more; false if it stalls.
+    bool waitForAudio (double seconds);
 
 private:
+    static constexpr juce::uint32 editorBackground = 0xfff8f9fa;
+    juce::uint32 pixelAt (juce::Point<int> editorPosition) const;
+    juce::Point<int> settingsButtonEdge() const;
+
     HostedPlugin hosted;
     double sampleRate;
     int blockSize;
     std::unique_ptr<juce::DocumentWindow> window;
     juce::AudioProcessorEditor* editor = nullptr;
+    juce::uint32 settingsButtonColour = 0;
 
     std::thread audio;
     std::atomic<bool> audioRunning { false };

@@ -23,6 +23,20 @@ juce::Rectangle<int> bypassButton (juce::Rectangle<int> editor)
 {
     return { editor.getWidth() - 71, 43, 61, 18 };
 }
+
+// Drags the resize corner by offset; true once the editor has taken the size expected and shows
+// drawn at it.
+bool dragCorner (EditorWindow& host, juce::Point<int> offset, juce::Rectangle<int> expected)
+{
+    const auto corner = resizeCorner (host.editorBounds());
+    host.drag (corner, corner + offset);
+    return XSession::waitUntil ([&] { return host.editorBounds() == expected && host.isDrawnAtItsSize(); });
+}
+
+bool becomes (juce::AudioProcessorParameter& parameter, float value)
+{
+    return XSession::waitUntil ([&] { return parameter.getValue() == value; });
+}
 } // namespace
 
 TEST (EditorWindow, OpensAtTheDefaultSizeThenAtTheSizeTheResizeCornerLeft)
@@ -34,16 +48,13 @@ TEST (EditorWindow, OpensAtTheDefaultSizeThenAtTheSizeTheResizeCornerLeft)
         EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 642, 370));
         XSession::screenshot (screenshots.getChildFile ("editor-642x370.png"));
 
-        host.drag (resizeCorner (host.editorBounds()), resizeCorner (host.editorBounds()) + juce::Point<int> (700, 500));
-        EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 1024, 590)) << "the corner stops at the largest size";
+        ASSERT_TRUE (dragCorner (host, { 700, 500 }, { 0, 0, 1024, 590 })) << "the corner stops at the largest size";
         XSession::screenshot (screenshots.getChildFile ("editor-1024x590.png"));
 
-        host.drag (resizeCorner (host.editorBounds()), resizeCorner (host.editorBounds()) - juce::Point<int> (800, 600));
-        EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 600, 345)) << "the corner stops at the smallest size";
+        ASSERT_TRUE (dragCorner (host, { -800, -600 }, { 0, 0, 600, 345 })) << "the corner stops at the smallest size";
         XSession::screenshot (screenshots.getChildFile ("editor-600x345.png"));
 
-        host.drag (resizeCorner (host.editorBounds()), resizeCorner (host.editorBounds()) + juce::Point<int> (100, 50));
-        EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 700, 395));
+        ASSERT_TRUE (dragCorner (host, { 100, 50 }, { 0, 0, 700, 395 })) << host.editorBounds().toString();
     }
     // The size outlives the instance through the preferences store.
     EditorWindow host (bundle);
@@ -58,12 +69,21 @@ TEST (EditorWindow, FollowsAParameterTheHostSetsWithinATenthOfASecond)
     ASSERT_TRUE (host.open());
     const auto button = host.toScreen (bypassButton (host.editorBounds()));
 
-    const auto before = XSession::screenshot();
+    // The button's pixels are read about once a millisecond; the time is taken at the first
+    // capture that shows the change.
+    const auto before = XSession::capture (button);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    double shownAfterMs = -1.0;
     host.parameter (bypassIndex).setValueNotifyingHost (1.0f);
-    XSession::pump (100);
-    const auto after = XSession::screenshot (screenshots.getChildFile ("editor-bypassed.png"));
+    ASSERT_TRUE (XSession::waitUntil ([&] {
+        if (! XSession::differs (before, XSession::capture (button)))
+            return false;
+        shownAfterMs = juce::Time::getMillisecondCounterHiRes() - start;
+        return true;
+    })) << "the bypass button shows the host's change";
+    XSession::screenshot (screenshots.getChildFile ("editor-bypassed.png"));
 
-    EXPECT_TRUE (XSession::differs (before, after, button)) << "the bypass button shows the host's change";
+    EXPECT_LE (shownAfterMs, 100.0);
 }
 
 TEST (EditorWindow, OpensAndClosesWhileAudioRuns)
@@ -75,9 +95,9 @@ TEST (EditorWindow, OpensAndClosesWhileAudioRuns)
     {
         const int blocksBefore = host.blocksProcessed();
         ASSERT_TRUE (host.open());
-        XSession::pump (60);
         host.close();
-        EXPECT_GT (host.blocksProcessed(), blocksBefore) << "audio kept running while the editor opened and closed";
+        EXPECT_TRUE (XSession::waitUntil ([&] { return host.blocksProcessed() > blocksBefore; }))
+            << "audio kept running while the editor opened and closed";
     }
     host.stopAudio();
     EXPECT_GT (host.lastOutputPeak(), 0.0f);
@@ -100,13 +120,13 @@ TEST (EditorWindow, ClicksOnABandSwitchAndOnBypassSetTheirParameters)
     ASSERT_TRUE (host.open());
 
     host.click (band3Switch);
-    EXPECT_EQ (host.parameter (enableBand3Index).getValue(), 1.0f) << "band 3 switched on";
+    EXPECT_TRUE (becomes (host.parameter (enableBand3Index), 1.0f)) << "band 3 switched on";
     EXPECT_NEAR (host.parameter (selectedBandIndex).getValue(), 2.0f / 6.0f, 1.0e-6f) << "and selected";
 
     host.click (bypassButton (host.editorBounds()).getCentre());
-    EXPECT_EQ (host.parameter (bypassIndex).getValue(), 1.0f);
+    EXPECT_TRUE (becomes (host.parameter (bypassIndex), 1.0f));
     host.click (bypassButton (host.editorBounds()).getCentre());
-    EXPECT_EQ (host.parameter (bypassIndex).getValue(), 0.0f);
+    EXPECT_TRUE (becomes (host.parameter (bypassIndex), 0.0f));
 }
 
 TEST (EditorWindow, AWheelStepOnTheGainSliderRaisesTheSelectedBandsGain)
@@ -116,10 +136,11 @@ TEST (EditorWindow, AWheelStepOnTheGainSliderRaisesTheSelectedBandsGain)
     ASSERT_TRUE (host.open());
 
     host.click (band3Selector); // the low cut, selected at first, has no gain
-    XSession::pump (100);
+    ASSERT_TRUE (XSession::waitUntil ([&] { return std::abs (host.parameter (selectedBandIndex).getValue() - 2.0f / 6.0f) < 1.0e-6f; }));
     const float before = host.parameter (gainBand3Index).getValue();
     host.wheel (gainSlider, true);
-    EXPECT_GT (host.parameter (gainBand3Index).getValue(), before);
+    EXPECT_TRUE (XSession::waitUntil ([&] { return host.parameter (gainBand3Index).getValue() > before; }))
+        << host.parameter (gainBand3Index).getValue() << " vs " << before;
 }
 
 TEST (EditorWindow, AClickOnSettingsOpensItsMenu)
@@ -128,13 +149,11 @@ TEST (EditorWindow, AClickOnSettingsOpensItsMenu)
     EditorWindow host (bundle);
     ASSERT_TRUE (host.open());
 
-    const auto before = XSession::screenshot();
-    host.click (settingsButton.getCentre());
-    XSession::pump (200);
-    const auto after = XSession::screenshot (screenshots.getChildFile ("editor-settings-menu.png"));
-
     const auto belowButton = host.toScreen (settingsButton.withY (settingsButton.getBottom() + 2).withHeight (60));
-    EXPECT_TRUE (XSession::differs (before, after, belowButton)) << "the menu shows under the button";
+    const auto before = XSession::capture (belowButton);
+    host.click (settingsButton.getCentre());
+    EXPECT_TRUE (XSession::waitForChange (before, belowButton)) << "the menu shows under the button";
+    XSession::screenshot (screenshots.getChildFile ("editor-settings-menu.png"));
 
     host.click ({ 300, 8 }); // beside the menu, which closes it
 }
@@ -155,18 +174,21 @@ TEST (EditorWindow, DraggingABandsHandleUpAndRightRaisesItsFrequencyAndGain)
     const float gainBefore = host.parameter (gainBand3Index).getValue();
 
     host.drag (band3Handle, band3Handle + juce::Point<int> (50, -35));
-    XSession::pump (100);
-    EXPECT_GT (host.parameter (freqBand3Index).getValue(), frequencyBefore);
-    EXPECT_GT (host.parameter (gainBand3Index).getValue(), gainBefore);
+    EXPECT_TRUE (XSession::waitUntil ([&] {
+        return host.parameter (freqBand3Index).getValue() > frequencyBefore && host.parameter (gainBand3Index).getValue() > gainBefore;
+    })) << "frequency " << host.parameter (freqBand3Index).getValue() << ", gain " << host.parameter (gainBand3Index).getValue();
     EXPECT_NEAR (host.parameter (selectedBandIndex).getValue(), 2.0f / 6.0f, 1.0e-6f) << "the press selected band 3";
 
     // The band boosted and switched on, noise playing, the analyzer on (its default), the mouse
     // over the Graph: for people to look at.
     host.click (band3Switch);
+    ASSERT_TRUE (becomes (host.parameter (enableBand3Index), 1.0f));
     host.startAudio();
-    XSession::pump (1500);
+    ASSERT_TRUE (host.waitForAudio (1.5));
+    const auto graph = host.toScreen (juce::Rectangle<int> (10, 18, 400, 150));
+    const auto beforeHover = XSession::capture (graph);
     XSession::moveTo (host.toScreen (juce::Point<int> (300, 60)));
-    XSession::pump (300); // before the tooltip shows
+    EXPECT_TRUE (XSession::waitForChange (beforeHover, graph)); // the tooltip waits longer than this
     XSession::screenshot (screenshots.getChildFile ("editor-graph-analyzer-noise.png"));
     host.stopAudio();
 }
@@ -203,31 +225,34 @@ TEST (EditorWindow, ATourOfTheSizesTheSettingsMenuAndTheAboutBoxWithMusicPlaying
     juce::Image lastSize;
     for (auto size : sizes)
     {
-        const auto corner = resizeCorner (host.editorBounds());
-        const auto target = corner + juce::Point<int> (size.first, size.second) - host.editorBounds().getBottomRight();
-        if (target != corner)
-            host.drag (corner, target);
+        const juce::Rectangle<int> expected { 0, 0, size.first, size.second };
+        if (expected != host.editorBounds())
+            EXPECT_TRUE (dragCorner (host, expected.getBottomRight() - host.editorBounds().getBottomRight(), expected));
         EXPECT_EQ (host.editorBounds().getWidth(), size.first);
         XSession::moveTo ({ 5, 5 });
-        XSession::pump (1200);
+        ASSERT_TRUE (host.waitForAudio (1.2)); // the analyzer shows the music
         lastSize = XSession::screenshot (screenshots.getChildFile ("tour-" + juce::String (size.first) + "x" + juce::String (size.second) + ".png"));
     }
 
     const auto settings = settingsButton.withX (host.editorBounds().getWidth() - 133);
+    const auto menu = host.toScreen (settings.withY (settings.getBottom() + 2).withHeight (60));
+    const auto withoutMenu = XSession::capture (menu);
     host.click (settings.getCentre());
-    XSession::pump (300);
+    ASSERT_TRUE (XSession::waitForChange (withoutMenu, menu)) << "the menu shows";
+    ASSERT_TRUE (XSession::waitUntilStill (menu).isValid());
     XSession::screenshot (screenshots.getChildFile ("tour-settings-menu.png"));
 
     // Load, Save, Analyzer, Help, About: the fifth item.
+    const auto bandButtons = host.toScreen (juce::Rectangle<int> { 40, 182, 400, 40 }); // nothing moves there but the box
+    const auto withoutBox = XSession::capture (bandButtons);
     XSession::keys ({ "Down", "Down", "Down", "Down", "Down", "Return" });
-    XSession::pump (800);
-    const auto about = XSession::screenshot (screenshots.getChildFile ("tour-about.png"));
-    const juce::Rectangle<int> bandButtons { 40, 182, 400, 40 }; // nothing moves there but the box
-    EXPECT_TRUE (XSession::differs (lastSize, about, host.toScreen (bandButtons))) << "the About box shows";
+    EXPECT_TRUE (XSession::waitForChange (withoutBox, bandButtons)) << "the About box shows";
+    const auto about = XSession::waitUntilStill (bandButtons);
+    ASSERT_TRUE (about.isValid());
+    XSession::screenshot (screenshots.getChildFile ("tour-about.png"));
 
     host.click ({ 300, 200 }); // a click anywhere on the box closes it
-    XSession::pump (300);
-    EXPECT_TRUE (XSession::differs (about, XSession::screenshot(), host.toScreen (bandButtons))) << "the box is gone";
+    EXPECT_TRUE (XSession::waitForChange (about, bandButtons)) << "the box is gone";
     host.stopAudio();
 }
 
@@ -251,14 +276,16 @@ bool tipShowsOverBypass (const char* tooltipsSetting)
         return false;
 
     const auto button = host.toScreen (bypassButton (host.editorBounds()));
+    // The tip opens under the pointer, over the area below the button.
+    const auto tipArea = button.withY (button.getBottom() + 4).withHeight (40).expanded (200, 0);
     host.click ({ 100, 8 }); // into the window's title strip, which makes the plug-in the active application
-    const auto before = XSession::screenshot();
+    const auto before = XSession::capture (tipArea);
     XSession::moveTo (button.getCentre());
     XSession::moveTo (button.getCentre() + juce::Point<int> (1, 1)); // JUCE waits for the mouse to settle
-    XSession::pump (1500);
-    const auto after = XSession::screenshot (screenshots.getChildFile (juce::String ("tooltip-") + tooltipsSetting + ".png"));
-    // The tip opens under the pointer, over the area below the button.
-    return XSession::differs (before, after, button.withY (button.getBottom() + 4).withHeight (40).expanded (200, 0));
+    // Tips show after 700 ms of hovering; watching several times as long tells none comes.
+    const bool shown = XSession::waitForChange (before, tipArea, 4000);
+    XSession::screenshot (screenshots.getChildFile (juce::String ("tooltip-") + tooltipsSetting + ".png"));
+    return shown;
 }
 } // namespace
 
