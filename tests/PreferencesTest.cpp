@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -43,6 +47,31 @@ struct PreferencesTest : testing::Test
 {
     TempHome home;
     void TearDown() override { PluginSettings::deleteInstance(); }
+
+    void clearHome() const
+    {
+        home.root().deleteRecursively();
+        home.root().createDirectory();
+    }
+
+    juce::String relative (const juce::File& f) const { return f.getRelativePathFrom (home.root()); }
+
+    // Everything in the home folder but the store's own folder and the folders above it: each
+    // path with a link's target or a file's content, so whatever is deleted or changed shows.
+    Values snapshotOutsideTheStore() const
+    {
+        const auto store = PluginSettings::currentFile().getParentDirectory();
+        Values entries;
+        for (const auto& f : home.root().findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        {
+            if (f == store || f.isAChildOf (store) || store.isAChildOf (f))
+                continue;
+            entries[relative (f)] = f.isSymbolicLink() ? "link to " + f.getLinkedTarget().getFullPathName()
+                                    : f.isDirectory()  ? juce::String ("folder")
+                                                       : "file " + f.loadFileAsString();
+        }
+        return entries;
+    }
 };
 } // namespace
 
@@ -71,23 +100,97 @@ TEST_F (PreferencesTest, WithNoFileAnywhereTheDefaultsAreWrittenAndUsed)
         EXPECT_FALSE (f.exists());
 }
 
-TEST_F (PreferencesTest, EachOlderLocationAloneIsTakenOverAtOnceAndItsFolderDeleted)
+// An older folder in the home folder may be one the user keeps files in: a migration deletes the
+// older settings file, then the folder only when nothing else is left in it.
+TEST_F (PreferencesTest, AMigrationDeletesOnlyTheOlderFileAndThenItsFolderIfEmpty)
 {
-    for (int location = 0; location < 3; ++location)
+    struct Case
     {
-        SCOPED_TRACE (location);
-        PluginSettings::currentFile().deleteFile();
-        const auto older = PluginSettings::olderFiles()[location];
-        const Values stored { { PluginSettings::editorWidth, "900" }, { "someOtherKey", "kept" } };
-        writePreferences (older, stored);
-        older.getSiblingFile ("extra.txt").replaceWithText ("x");
+        const char* name;
+        bool usersFiles, currentExists;
+    };
+    const Case cases[] {
+        { "only the older file", false, false },
+        { "the user's files beside it", true, false },
+        { "the current file already there", true, true },
+    };
+    const Values stored { { PluginSettings::editorWidth, "900" }, { "someOtherKey", "kept" } };
 
-        EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), "900");
+    for (int location = 0; location < 3; ++location)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", location " + juce::String (location));
+            clearHome();
+            const auto older = PluginSettings::olderFiles()[location];
+            const auto folder = older.getParentDirectory();
+            writePreferences (older, stored);
+            if (c.usersFiles)
+            {
+                ASSERT_TRUE (folder.getChildFile ("mine.vrn").replaceWithText ("the user's preset"));
+                ASSERT_TRUE (folder.getChildFile ("sub-folder/inside.vrn").create());
+            }
+            if (c.currentExists)
+                writePreferences (PluginSettings::currentFile(), { { PluginSettings::editorWidth, "700" } });
+            const auto before = snapshotOutsideTheStore();
 
-        EXPECT_EQ (readPreferences (PluginSettings::currentFile()), stored) << "saved at once, without defaults";
-        EXPECT_FALSE (older.getParentDirectory().exists());
-        PluginSettings::deleteInstance();
-    }
+            EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), c.currentExists ? "700" : "900");
+
+            auto expected = before;
+            if (! c.currentExists)
+            {
+                EXPECT_EQ (readPreferences (PluginSettings::currentFile()), stored) << "saved at once, without defaults";
+                expected.erase (relative (older));
+                if (! c.usersFiles)
+                    expected.erase (relative (folder));
+            }
+            EXPECT_EQ (snapshotOutsideTheStore(), expected);
+            PluginSettings::deleteInstance();
+        }
+}
+
+// Nothing in place of an older file is read through a link or deleted; the store starts with its
+// defaults.
+TEST_F (PreferencesTest, AnOlderFileThatIsALinkAFolderOrUnreadableIsLeftAlone)
+{
+    struct Case
+    {
+        const char* name;
+        bool readableByRoot;
+        std::function<void (const juce::File& older)> place;
+    };
+    const Case cases[] {
+        { "a link to a settings file", false,
+          [&] (const juce::File& older) {
+              const auto target = home.root().getChildFile ("elsewhere/Corvelle.settings");
+              writePreferences (target, { { PluginSettings::editorWidth, "777" } });
+              older.getParentDirectory().createDirectory();
+              ASSERT_TRUE (target.createSymbolicLink (older, true));
+          } },
+        { "a folder", false,
+          [] (const juce::File& older) { ASSERT_TRUE (older.getChildFile ("inside.vrn").create()); } },
+        { "an unreadable file", true,
+          [] (const juce::File& older) {
+              writePreferences (older, { { PluginSettings::editorWidth, "777" } });
+              ASSERT_EQ (chmod (older.getFullPathName().toRawUTF8(), 0), 0);
+          } },
+    };
+
+    for (int location = 0; location < 3; ++location)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", location " + juce::String (location));
+            if (c.readableByRoot && geteuid() == 0)
+                continue; // root reads every file whatever its permissions
+            clearHome();
+            c.place (PluginSettings::olderFiles()[location]);
+            const auto before = snapshotOutsideTheStore();
+
+            EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), "642");
+            PluginSettings::deleteInstance();
+
+            EXPECT_EQ (readPreferences (PluginSettings::currentFile()), defaults);
+            EXPECT_EQ (snapshotOutsideTheStore(), before);
+        }
 }
 
 TEST_F (PreferencesTest, OnlyTheFirstOlderLocationFoundIsTakenOver)
@@ -233,6 +336,7 @@ TEST_F (PreferencesTest, UnreadableFilesGiveTheDefaults)
     EXPECT_TRUE (current.isDirectory());
 }
 
+// Read through the link, but the settings file behind it is not deleted, nor is the link.
 TEST_F (PreferencesTest, TakingOverALinkedOlderFolderNeverTouchesWhatItPointsTo)
 {
     const auto outside = home.root().getChildFile ("elsewhere");
@@ -242,9 +346,8 @@ TEST_F (PreferencesTest, TakingOverALinkedOlderFolderNeverTouchesWhatItPointsTo)
 
     const auto olderFolder = PluginSettings::olderFiles()[1].getParentDirectory();
     ASSERT_TRUE (outside.createSymbolicLink (olderFolder, true));
+    const auto before = snapshotOutsideTheStore();
 
     EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), "777");
-    EXPECT_FALSE (olderFolder.exists());
-    EXPECT_TRUE (outside.getChildFile ("precious.txt").existsAsFile());
-    EXPECT_TRUE (outside.getChildFile ("Corvelle.settings").existsAsFile());
+    EXPECT_EQ (snapshotOutsideTheStore(), before);
 }

@@ -69,8 +69,21 @@ void SettingsMenu::launchChooser (const juce::String& title, int flags, std::fun
 
     const juce::Component::SafePointer<JuceEditor> safeEditor (&editor);
     chooser->launchAsync (flags, [safeEditor, onChosen = std::move (onChosen)] (const juce::FileChooser& closed) {
-        const auto file = closed.getResult();
-        if (safeEditor != nullptr && file != juce::File())
+        if (safeEditor != nullptr)
+            onChosen (closed.getResult());
+    });
+}
+
+// A second dialog would replace the open one, which then closes without ever calling back.
+void SettingsMenu::askForFile (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen)
+{
+    if (fileDialogOpen)
+        return;
+
+    fileDialogOpen = true;
+    requestFile (title, flags, [this, onChosen = std::move (onChosen)] (const juce::File& file) {
+        fileDialogOpen = false;
+        if (file != juce::File())
             onChosen (file);
     });
 }
@@ -78,8 +91,8 @@ void SettingsMenu::launchChooser (const juce::String& title, int flags, std::fun
 // A file that cannot be read, is too large or holds no state of ours changes nothing.
 void SettingsMenu::load()
 {
-    requestFile ("Open a settings file...", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                 [this] (const juce::File& file) { StateXml::loadSettingsFile (plugin, file); });
+    askForFile ("Open a settings file...", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                [this] (const juce::File& file) { StateXml::loadSettingsFile (plugin, file); });
 }
 
 void SettingsMenu::save()
@@ -87,7 +100,7 @@ void SettingsMenu::save()
     const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                       | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    requestFile ("Save settings to...", flags, [this] (const juce::File& chosen) {
+    askForFile ("Save settings to...", flags, [this] (const juce::File& chosen) {
         const auto target = settingsFileFor (chosen);
         if (target != chosen && target.exists())
             saveAfterConfirming (target);

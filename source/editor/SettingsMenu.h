@@ -41,7 +41,8 @@ public:
     void run (int itemId);
 
     // Asks the user for a file (dialog title, juce::FileBrowserComponent flags) and hands the
-    // choice to the command; a cancelled dialog hands on nothing. Tests put their choice here.
+    // choice on once the dialog closes: an empty juce::File when it was cancelled. Tests put
+    // their choice here.
     using FileRequest = std::function<void (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen)>;
     FileRequest requestFile;
 
@@ -62,6 +63,8 @@ private:
     void toggleAnalyzer();
     void toggleTooltips();
 
+    // Runs the command with the file chosen; does nothing while another file dialog is open.
+    void askForFile (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen);
     void launchChooser (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen);
 
     JuceEditor& editor;
@@ -69,6 +72,7 @@ private:
 
     // Kept until its dialog closes; deleting it closes the dialog without calling back.
     std::unique_ptr<juce::FileChooser> chooser;
+    bool fileDialogOpen = false;
 
     DocumentOpener documentOpener;
 

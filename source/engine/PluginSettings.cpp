@@ -58,6 +58,23 @@ struct Location
     juce::String name, subFolder;
 };
 
+// Only a plain file we can read is taken over: a link, a folder or an unreadable file in its
+// place is not ours to read or delete.
+bool isOlderSettingsFile (const juce::File& olderFile)
+{
+    return ! olderFile.isSymbolicLink() && olderFile.existsAsFile() && olderFile.hasReadAccess();
+}
+
+// Older folders in the home folder may hold the user's own files: only the settings file goes,
+// then the folder if that left it empty. Nothing is deleted through a linked folder.
+void removeOlderFile (const juce::File& olderFile)
+{
+    const auto folder = olderFile.getParentDirectory();
+
+    if (! folder.isSymbolicLink() && olderFile.deleteFile())
+        folder.deleteFile(); // removes a folder only when it is empty
+}
+
 std::array<Location, 3> olderLocations()
 {
     const auto older = "Brevane_" + baseName();
@@ -150,13 +167,13 @@ void PluginSettings::reopen()
         for (const auto& location : olderLocations())
         {
             const auto olderFile = fileFor (location.name, location.subFolder);
-            juce::PropertiesFile older (olderFile, optionsFor (location.name, location.subFolder));
 
-            if (olderFile.exists())
+            if (isOlderSettingsFile (olderFile))
             {
+                const juce::PropertiesFile older (olderFile, optionsFor (location.name, location.subFolder));
                 file->addAllPropertiesFrom (older);
                 file->save();
-                olderFile.getParentDirectory().deleteRecursively();
+                removeOlderFile (olderFile);
                 migrated = true;
                 break;
             }

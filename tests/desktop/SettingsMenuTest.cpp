@@ -11,9 +11,29 @@ namespace
 {
 using namespace Parameters;
 
+// The first component of that type anywhere below the parent that matches.
+template <typename ComponentType>
+ComponentType* findIn (juce::Component& parent, std::function<bool (ComponentType&)> matches = [] (ComponentType&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && matches (*c))
+            return c;
+        if (auto* found = findIn<ComponentType> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+// JUCE's own file dialog (no native one is installed here), while one is open.
+juce::FileChooserDialogBox* openFileDialog()
+{
+    return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+}
+
 // The settings menu with its file dialog answered by the test: each request is recorded and
-// handed the file in `chosen`, or nothing (a cancelled dialog) while that is empty. Alerts are
-// JUCE's own, recorded as they are made.
+// handed the file in `chosen` at once (an empty one: a cancelled dialog), or, while `holdDialogs`
+// is set, left open until `answer`. Alerts are JUCE's own, recorded as they are made.
 class SettingsMenuTest : public CommandFixture
 {
 protected:
@@ -28,6 +48,8 @@ protected:
     juce::File folder = home.root().getChildFile ("presets");
     juce::File chosen;
     std::vector<Request> requests;
+    bool holdDialogs = false;
+    std::function<void (const juce::File&)> openDialog;
 
     SettingsMenuTest()
     {
@@ -46,9 +68,17 @@ protected:
         juce::LookAndFeel::setDefaultLookAndFeel (&alertRecorder);
         editor->settingsMenu->requestFile = [this] (const juce::String& title, int flags, std::function<void (const juce::File&)> onChosen) {
             requests.push_back ({ title, flags });
-            if (chosen != juce::File())
+            if (holdDialogs)
+                openDialog = std::move (onChosen);
+            else
                 onChosen (chosen);
         };
+    }
+
+    void answer (const juce::File& file)
+    {
+        ASSERT_TRUE (openDialog != nullptr);
+        std::exchange (openDialog, nullptr) (file);
     }
 
     void run (SettingsMenu::ItemId item) { editor->settingsMenu->run (item); }
@@ -63,6 +93,15 @@ protected:
     {
         chosen = file;
         run (SettingsMenu::loadItem);
+    }
+
+    // A click on the button of JUCE's file dialog with that text.
+    static void press (juce::Component& dialog, const juce::String& text)
+    {
+        auto* button = findIn<juce::Button> (dialog, [&] (juce::Button& b) { return b.getButtonText() == text; });
+        ASSERT_NE (button, nullptr) << text;
+        click (*button);
+        deliverMessages();
     }
 
     const std::vector<AlertRecorder::Alert>& alerts() const { return alertRecorder.alerts; }
@@ -222,6 +261,76 @@ TEST_F (SettingsMenuTest, LoadAndSaveAskWithTheirTitlesAndACancelChangesNothing)
     EXPECT_TRUE (StateSnapshot (*plugin) == before);
     EXPECT_TRUE (host.changes.empty());
     EXPECT_TRUE (alerts().empty());
+}
+
+// A second dialog would replace the open one, which then never answers.
+TEST_F (SettingsMenuTest, WhileAFileDialogIsOpenAnotherLoadOrSaveDoesNothing)
+{
+    holdDialogs = true;
+    changeEverything (*plugin, 0);
+    const StateSnapshot saved (*plugin);
+    const auto session = folder.getChildFile ("session.vrn");
+
+    run (SettingsMenu::saveItem);
+    run (SettingsMenu::loadItem);
+    run (SettingsMenu::saveItem);
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_TRUE (namesIn (folder).isEmpty());
+    answer (folder.getChildFile ("session"));
+    EXPECT_EQ (contentOf (session), stateOf (*plugin)) << "the open dialog's answer is carried out";
+
+    changeEverything (*plugin, 1);
+    run (SettingsMenu::loadItem);
+    run (SettingsMenu::saveItem);
+    run (SettingsMenu::loadItem);
+    ASSERT_EQ (requests.size(), 2u) << "asked again once the first dialog closed";
+    EXPECT_EQ (requests[1].title, "Open a settings file...");
+    answer (session);
+    expectSameState (StateSnapshot (*plugin), saved);
+
+    run (SettingsMenu::loadItem);
+    answer ({});
+    run (SettingsMenu::saveItem);
+    ASSERT_EQ (requests.size(), 4u) << "a cancelled dialog is closed too";
+    EXPECT_EQ (requests[3].title, "Save settings to...");
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("session.vrn"));
+    EXPECT_TRUE (alerts().empty());
+}
+
+// JUCE's own dialog stays open through another Load or Save, its answer is carried out, and a
+// cancel closes it for good, so the next command asks again.
+TEST_F (SettingsMenuTest, JucesOwnFileDialogStaysOpenUntilAnsweredOrCancelled)
+{
+    close();
+    open(); // with the real file dialog
+    changeEverything (*plugin);
+
+    run (SettingsMenu::saveItem);
+    const juce::Component::SafePointer<juce::FileChooserDialogBox> first (openFileDialog());
+    ASSERT_NE (first, nullptr);
+    run (SettingsMenu::loadItem);
+    run (SettingsMenu::saveItem);
+    deliverMessages();
+    EXPECT_EQ (openFileDialog(), first.getComponent());
+    ASSERT_NE (first, nullptr);
+
+    auto* browser = findIn<juce::FileBrowserComponent> (*first);
+    ASSERT_NE (browser, nullptr);
+    browser->setFileName (folder.getChildFile ("typed").getFullPathName());
+    deliverMessages();
+    press (*first, "Save");
+    EXPECT_EQ (openFileDialog(), nullptr);
+    EXPECT_EQ (contentOf (folder.getChildFile ("typed.vrn")), stateOf (*plugin));
+
+    for (const auto item : { SettingsMenu::loadItem, SettingsMenu::saveItem })
+    {
+        run (item);
+        auto* dialog = openFileDialog();
+        ASSERT_NE (dialog, nullptr) << "asked again";
+        press (*dialog, "Cancel");
+        EXPECT_EQ (openFileDialog(), nullptr);
+    }
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("typed.vrn"));
 }
 
 TEST_F (SettingsMenuTest, SaveAppendsVrnUnlessTheNameEndsWithIt)
