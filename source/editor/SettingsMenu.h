@@ -70,7 +70,5 @@ private:
     // Kept until its dialog closes; deleting it closes the dialog without calling back.
     std::unique_ptr<juce::FileChooser> chooser;
 
-    DocumentOpener documentOpener;
-
     JUCE_DECLARE_NON_COPYABLE (SettingsMenu)
 };
