@@ -188,19 +188,21 @@ void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
 
 // The engine's note that a new analysis block is ready: the open editor's Graph takes its
 // spectrum, and only then is the block handed back to the engine. A block stays ready while no
-// editor of ours is open. After a prepare the block waiting is dropped and the spectrum starts
-// again from the floor first. Message thread.
+// editor of ours is open. A prepare the editor's tick has not taken yet is taken first: the
+// block waiting is dropped and the spectrum goes back to the floor. Message thread.
 void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != algo.get())
         return;
 
-    const bool prepared = takePrepare();
     auto* editor = dynamic_cast<JuceEditor*> (getActiveEditor());
-    if (editor != nullptr && prepared)
+    if (editor == nullptr)
+        return;
+
+    if (takePrepare())
         editor->restartSpectrum();
 
-    if (editor == nullptr || ! analyzerBlockReady.load (std::memory_order_acquire))
+    if (! analyzerBlockReady.load (std::memory_order_acquire))
         return;
 
     if (PluginSettings::isAnalyzerEnabled())

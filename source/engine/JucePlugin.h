@@ -88,8 +88,9 @@ public:
     std::atomic<uint32_t> prepareCount { 0 };
 
     // Message thread. True once after one or more prepares; a block still waiting then, made
-    // before the prepare or too soon after it to tell, is cleared and handed back to the engine.
-    // The spectrum step and the editor's tick call it, whichever comes first.
+    // before the prepare or too soon after it to tell (the engine's first block after a prepare
+    // is its emptied ring), is cleared and handed back to the engine. The open editor's tick and
+    // the spectrum step call it, whichever comes first; with no editor open a block keeps waiting.
     bool takePrepare();
 
     juce::AudioParameterBool* bypassParam = nullptr;
