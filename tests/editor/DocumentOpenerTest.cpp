@@ -83,8 +83,9 @@ TEST_F (DocumentOpenerFromTheEditor, HelpAcknowledgementsAndTheWebLinkReachTheVi
     FakeBundle bundle;
     bundle.addPage();
     const auto help = editor->settingsMenu->helpDocument (bundle.resources);
+    // With the execute bit set, the document is still handed to the viewer, not run.
     ASSERT_TRUE (help.replaceWithText ("%PDF-1.4"));
-    ASSERT_TRUE (help.setExecutePermission (true)) << "a document with the execute bit is opened, not run";
+    ASSERT_TRUE (help.setExecutePermission (true));
     const FakeXdgOpen xdgOpen;
     AboutDialog box (*plugin, bundle.library);
 
