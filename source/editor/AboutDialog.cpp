@@ -99,5 +99,5 @@ void AboutDialog::buttonClicked (juce::Button* button)
 
     const juce::File page (acknowledgementsPath);
     if (page.existsAsFile())
-        documentOpener.open (page);
+        DocumentOpener::open (page);
 }

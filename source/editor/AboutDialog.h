@@ -36,14 +36,22 @@ public:
 
     static constexpr const char* webAddress = "https://brevane.example";
 
+    // JUCE's link, drawn and labelled as JUCE draws it, whose click goes through the document
+    // opener instead of JUCE's launcher (a shell that nobody waits for).
+    class WebLink : public juce::HyperlinkButton
+    {
+    public:
+        using juce::HyperlinkButton::HyperlinkButton;
+        void clicked() override { DocumentOpener::open (getURL()); }
+    };
+
 private:
     juce::Label titleLabel;
     juce::Label noticeLabel;
-    juce::HyperlinkButton webLink;
+    WebLink webLink;
     juce::TextButton acknowledgementsButton;
     juce::String acknowledgementsPath;
     juce::Image logoImage;
-    DocumentOpener documentOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)
 };

@@ -2,25 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-#include <vector>
-
-// Opens a document in the desktop's default application. On Linux it starts xdg-open with the
-// path as its own argument, with no shell between, so no character of an install path is ever
-// interpreted and a document with the execute bit set is opened, not run. Message thread only.
-class DocumentOpener
+// Opens documents and links in the desktop's default application: the help document, the
+// acknowledgements page and the About box's web link. On Linux xdg-open gets the path or link as
+// its one argument, with no shell between, so no character of it is interpreted and a document
+// with the execute bit set is opened, not run; and the viewer is never left a zombie of the host.
+// Any thread; it returns once the viewer is on its way.
+namespace DocumentOpener
 {
-public:
-    DocumentOpener() = default;
+// False when nothing was started: an empty path, or no process could be made.
+bool open (const juce::File& document);
 
-    // False when no viewer could be started.
-    bool open (const juce::File& document);
-
-private:
-    // Viewers still running are kept for the life of the process, whichever editor started them,
-    // and those that have exited are collected at the next open, so none is left a zombie.
-    static std::vector<std::unique_ptr<juce::ChildProcess>>& viewers();
-    static void forgetFinishedViewers();
-
-    JUCE_DECLARE_NON_COPYABLE (DocumentOpener)
-};
+// False when nothing was started: a link that does not begin with its scheme ("https:"), which
+// xdg-open might read as an option, or no process could be made.
+bool open (const juce::URL& link);
+} // namespace DocumentOpener

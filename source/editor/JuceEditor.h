@@ -64,6 +64,9 @@ public:
     // Rebuilds the analyzer path while the analyzer is shown.
     void refreshAnalyzer();
 
+    // Puts the spectrum back at the floor while the analyzer is shown: after a release or a prepare.
+    void restartSpectrum();
+
     // Moves the meters and clip indicators to the peaks the processor gathered since last time.
     void updateMeters();
 

@@ -53,16 +53,27 @@ void JuceEditor::timerCallback (int timerID)
     applyChanges (storePendingValues(), analyzerShown);
 }
 
-// A release of the processor's resources since the last tick empties the meters and spectrum.
+// A release of the processor's resources since the last tick empties the meters and the
+// spectrum; a prepare, the spectrum.
 void JuceEditor::handleResetRequests()
 {
+    const bool prepared = plugin().takePrepare();
     const auto requests = plugin().editorResetRequests.load (std::memory_order_acquire);
-    if (requests == handledResetRequests)
-        return;
-
+    const bool released = requests != handledResetRequests;
     handledResetRequests = requests;
-    levelMeterLeft->reset();
-    levelMeterRight->reset();
+
+    if (released)
+    {
+        levelMeterLeft->reset();
+        levelMeterRight->reset();
+    }
+
+    if (released || prepared)
+        restartSpectrum();
+}
+
+void JuceEditor::restartSpectrum()
+{
     if (PluginSettings::isAnalyzerEnabled())
         graph->resetSpectrum();
 }

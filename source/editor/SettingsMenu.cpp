@@ -178,7 +178,7 @@ juce::File SettingsMenu::helpDocument (const juce::File& resourcesFolder) const
 void SettingsMenu::openHelp (const juce::File& document)
 {
     if (document.existsAsFile())
-        documentOpener.open (document);
+        DocumentOpener::open (document);
     else
         showError ("Help file " + document.getFileName() + " not found. Please re-install the software.");
 }

@@ -74,7 +74,5 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     bool fileDialogOpen = false;
 
-    DocumentOpener documentOpener;
-
     JUCE_DECLARE_NON_COPYABLE (SettingsMenu)
 };

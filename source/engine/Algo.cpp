@@ -144,10 +144,9 @@ void Algo::prepareToPlay (double newSampleRate)
 
     decimator.clear();
 
-    processor.analyzerBlockReady.store (false, std::memory_order_release);
+    // The block handed to the processor may be in the spectrum step's hands right now: the
+    // message thread drops it when it sees the processor's prepare count move.
     analyzerRing.clear();
-    if (processor.analyzerBuffer != nullptr)
-        processor.analyzerBuffer->clear();
     analyzerRingIndex = 0;
 
     for (int band = 0; band < numBands; ++band)

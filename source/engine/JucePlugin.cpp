@@ -133,6 +133,7 @@ void JucePlugin::prepareToPlay (double sampleRate, int)
 {
     algo->prepareToPlay (sampleRate);
     preparedSampleRate.store (sampleRate, std::memory_order_release);
+    prepareCount.fetch_add (1, std::memory_order_release);
 }
 
 void JucePlugin::releaseResources()
@@ -187,20 +188,44 @@ void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
 
 // The engine's note that a new analysis block is ready: the open editor's Graph takes its
 // spectrum, and only then is the block handed back to the engine. A block stays ready while no
-// editor of ours is open. Message thread.
+// editor of ours is open. A prepare the editor's tick has not taken yet is taken first: the
+// block waiting is dropped and the spectrum goes back to the floor. Message thread.
 void JucePlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != algo.get())
         return;
 
     auto* editor = dynamic_cast<JuceEditor*> (getActiveEditor());
-    if (editor == nullptr || ! analyzerBlockReady.load (std::memory_order_acquire))
+    if (editor == nullptr)
+        return;
+
+    if (takePrepare())
+        editor->restartSpectrum();
+
+    if (! analyzerBlockReady.load (std::memory_order_acquire))
         return;
 
     if (PluginSettings::isAnalyzerEnabled())
         editor->graph->analyseBlock (analyzerBuffer->get(), preparedSampleRate.load (std::memory_order_acquire));
 
     analyzerBlockReady.store (false, std::memory_order_release);
+}
+
+// While the flag is set the block is the message thread's, so it is cleared here before the
+// flag hands it back; a clear flag leaves it to the engine, which fills it whole before setting it.
+bool JucePlugin::takePrepare()
+{
+    const auto count = prepareCount.load (std::memory_order_acquire);
+    if (count == takenPrepareCount)
+        return false;
+
+    takenPrepareCount = count;
+    if (analyzerBlockReady.load (std::memory_order_acquire))
+    {
+        analyzerBuffer->clear();
+        analyzerBlockReady.store (false, std::memory_order_release);
+    }
+    return true;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new JucePlugin(); }

@@ -83,6 +83,16 @@ public:
     // it from the message thread; prepare itself never touches an editor.
     std::atomic<double> preparedSampleRate { 0.0 };
 
+    // Raised by every prepare, which touches neither the analysis block nor its flag: the spectrum
+    // step may be reading the block on the message thread meanwhile.
+    std::atomic<uint32_t> prepareCount { 0 };
+
+    // Message thread. True once after one or more prepares; a block still waiting then, made
+    // before the prepare or too soon after it to tell (the engine's first block after a prepare
+    // is its emptied ring), is cleared and handed back to the engine. The open editor's tick and
+    // the spectrum step call it, whichever comes first; with no editor open a block keeps waiting.
+    bool takePrepare();
+
     juce::AudioParameterBool* bypassParam = nullptr;
     juce::AudioParameterInt* modeParam = nullptr;
     std::array<juce::AudioParameterFloat*, Parameters::numBands> gainParams {};
@@ -103,7 +113,8 @@ public:
     std::unique_ptr<SettingsSet> abBufferA;
     std::unique_ptr<SettingsSet> abBufferB;
 
-    // Set (release) by the engine once analyzerBuffer holds a new block; cleared by the spectrum step.
+    // Set (release) by the engine once analyzerBuffer holds a new block; cleared (release) by the
+    // spectrum step, or after a prepare by takePrepare.
     std::atomic<bool> analyzerBlockReady { false };
 
     // Filled on any thread, drained by the editor's timer.
@@ -113,6 +124,8 @@ public:
     std::unique_ptr<Algo> algo;
 
 private:
+    uint32_t takenPrepareCount = 0; // message thread only
+
     void createParameters();
     void listenToParameters();
     void readEditorSize();

@@ -1,7 +1,9 @@
 #include "AboutDialog.h"
 #include "BrevaneLookAndFeel.h"
 #include "BundleResources.h"
+#include "CommandFixture.h"
 #include "ControlEvents.h"
+#include "FakeXdgOpen.h"
 #include "JucePlugin.h"
 #include "LookAndFeelScope.h"
 #include "Pixels.h"
@@ -10,61 +12,9 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
 const juce::String copyright (juce::CharPointer_UTF8 ("\xc2\xa9"));
-
-// A plug-in bundle laid out as on Linux, in a folder whose name a shell would expand.
-struct FakeBundle
-{
-    juce::TemporaryFile folder { "about" };
-    juce::File root = folder.getFile().getChildFile ("a $HOME `b` \"c\"").getChildFile ("Brevane Corvelle.vst3");
-    juce::File library = root.getChildFile ("Contents/x86_64-linux/Brevane Corvelle.so");
-    juce::File page = root.getChildFile ("Contents/Resources/Acknowledgements.html");
-
-    FakeBundle() { library.create(); }
-    ~FakeBundle() { folder.getFile().deleteRecursively(); }
-
-    void addPage() { page.create(); page.replaceWithText ("<html></html>"); }
-};
-
-// An xdg-open early on PATH that writes each argument it gets on its own line.
-struct FakeXdgOpen
-{
-    juce::TemporaryFile folder { "bin" };
-    juce::File log = folder.getFile().getChildFile ("opened.txt");
-    juce::String savedPath { std::getenv ("PATH") };
-
-    FakeXdgOpen()
-    {
-        const auto script = folder.getFile().getChildFile ("xdg-open");
-        script.create();
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/opened.tmp\"\n"
-                                "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened.txt\"\n",
-                                false, false, "\n");
-        script.setExecutePermission (true);
-        setenv ("PATH", (folder.getFile().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
-    }
-
-    ~FakeXdgOpen()
-    {
-        setenv ("PATH", savedPath.toRawUTF8(), 1);
-        folder.getFile().deleteRecursively();
-    }
-
-    // The arguments xdg-open was started with, once it has run; empty if it is not run in time.
-    juce::StringArray arguments (int waitMs = 5000) const
-    {
-        for (int waited = 0; ! log.existsAsFile() && waited < waitMs; waited += 20)
-            juce::Thread::sleep (20);
-        juce::StringArray lines;
-        log.readLines (lines);
-        lines.removeEmptyStrings();
-        return lines;
-    }
-};
 
 class AboutDialogTest : public testing::Test
 {
@@ -108,6 +58,7 @@ TEST_F (AboutDialogTest, TextsNameThePluginItsFormatTheYearAndTheMakersSite)
     ASSERT_EQ (1u, links.size());
     EXPECT_EQ (juce::String ("https://brevane.example"), links[0]->getButtonText());
     EXPECT_EQ (juce::String ("https://brevane.example"), links[0]->getURL().toString (false));
+    EXPECT_EQ (juce::String ("https://brevane.example"), links[0]->getTooltip());
 
     EXPECT_EQ (juce::String ("Acknowledgements"), acknowledgementsButton (box).getButtonText());
     EXPECT_EQ (juce::String ("Show acknowledgements"), acknowledgementsButton (box).getTooltip());
@@ -170,14 +121,20 @@ TEST_F (AboutDialogTest, AcknowledgementsButtonOpensThePageWithItsPathAsOneArgum
     AboutDialog box (*plugin, bundle.library);
 
     box.buttonClicked (&acknowledgementsButton (box));
-    EXPECT_EQ (juce::StringArray (bundle.page.getFullPathName()), xdgOpen.arguments());
+    auto starts = xdgOpen.waitForStarts (1);
+    ASSERT_EQ (starts.size(), 1u);
+    EXPECT_EQ (juce::StringArray (bundle.page.getFullPathName()), starts[0].arguments);
 
-    // The page gone after the box was made: the button stays, a click does nothing.
-    xdgOpen.log.deleteFile();
+    // The page gone after the box was made: the button stays, a click does nothing; the next
+    // thing opened is the link.
     bundle.page.deleteFile();
     box.buttonClicked (&acknowledgementsButton (box));
     EXPECT_TRUE (acknowledgementsButton (box).isVisible());
-    EXPECT_TRUE (xdgOpen.arguments (300).isEmpty());
+    children<juce::HyperlinkButton> (box)[0]->triggerClick();
+    deliverMessages();
+    starts = xdgOpen.waitForStarts (2);
+    ASSERT_EQ (starts.size(), 2u);
+    EXPECT_EQ (juce::StringArray (AboutDialog::webAddress), starts[1].arguments);
 }
 
 TEST_F (AboutDialogTest, AClickOnItsSurfaceAsksTheEditorToCloseItAndClicksOnItsRowsDoNot)

@@ -2,6 +2,7 @@
 // smoothing factors at the processor's rate, and the path the Graph draws from the spectrum.
 #include "GraphFixture.h"
 
+#include <algorithm>
 #include <complex>
 #include <limits>
 
@@ -176,6 +177,7 @@ TEST_F (AnalyzerTest, FactorsAndBinWidthFollowThePreparedRate)
 TEST_F (AnalyzerTest, TheSpectrumStepTakesAReadyBlockOnlyFromTheEngineForItsOpenEditor)
 {
     plugin->prepareToPlay (48000, 512);
+    tick();
     const auto fillBlock = [this] {
         const auto sine = sineBlock (200);
         std::copy (sine.begin(), sine.end(), plugin->analyzerBuffer->get());
@@ -211,6 +213,51 @@ TEST_F (AnalyzerTest, TheSpectrumStepTakesAReadyBlockOnlyFromTheEngineForItsOpen
         EXPECT_EQ (plugin->analyzerBlockReady.load(), ! c.takesBlock);
         if (c.editorOpen)
             EXPECT_EQ (level() > -100.0, c.computes);
+    }
+}
+
+// A prepare on the host's thread leaves the block and the editor alone. At the next spectrum step
+// or tick, whichever comes first, a block still waiting is cleared and handed back, and the
+// spectrum starts again from the floor; the blocks after it are taken as before.
+TEST_F (AnalyzerTest, AfterAPrepareTheWaitingBlockIsDroppedAndTheSpectrumStartsAgainFromTheFloor)
+{
+    showAnalyzer (true);
+    plugin->prepareToPlay (48000, 512);
+    tick();
+    const auto& analyzer = graph().analyzer();
+    const double* block = plugin->analyzerBuffer->get();
+    const auto offerBlock = [this] {
+        const auto sine = sineBlock (200);
+        std::copy (sine.begin(), sine.end(), plugin->analyzerBuffer->get());
+        plugin->analyzerBlockReady = true;
+    };
+    const auto step = [this] { plugin->changeListenerCallback (plugin->algo.get()); };
+    const auto atFloor = [&analyzer] {
+        for (int k = 0; k < SpectrumAnalyzer::spectrumSize; ++k)
+            if (analyzer.currentSpectrum()[k] != SpectrumAnalyzer::floorLevel || analyzer.shownSpectrum()[k] != SpectrumAnalyzer::floorLevel)
+                return false;
+        return true;
+    };
+
+    for (const bool stepFirst : { true, false })
+    {
+        SCOPED_TRACE (stepFirst ? "the spectrum step first" : "the tick first");
+        offerBlock();
+        step();
+        ASSERT_FALSE (atFloor());
+        offerBlock(); // waiting while the host prepares
+
+        plugin->prepareToPlay (stepFirst ? 96000 : 44100, 512);
+        stepFirst ? step() : tick();
+        EXPECT_TRUE (atFloor());
+        EXPECT_FALSE (plugin->analyzerBlockReady.load());
+        EXPECT_TRUE (std::all_of (block, block + N, [] (double v) { return v == 0.0; }));
+
+        offerBlock();
+        step();
+        tick();
+        EXPECT_FALSE (atFloor()) << "one prepare restarts the spectrum once";
+        EXPECT_FALSE (plugin->analyzerBlockReady.load());
     }
 }
 
