@@ -183,6 +183,8 @@ TEST_F (PreferencesTest, AnOlderFileThatIsALinkAFolderOrUnreadableIsLeftAlone)
                 continue; // root reads every file whatever its permissions
             clearHome();
             c.place (PluginSettings::olderFiles()[location]);
+            if (location < 2) // a later location is not searched once this one holds something
+                writePreferences (PluginSettings::olderFiles()[location + 1], { { PluginSettings::editorWidth, "888" } });
             const auto before = snapshotOutsideTheStore();
 
             EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), "642");
@@ -204,6 +206,20 @@ TEST_F (PreferencesTest, OnlyTheFirstOlderLocationFoundIsTakenOver)
     EXPECT_FALSE (older[0].getParentDirectory().exists());
     EXPECT_TRUE (older[2].existsAsFile());
     EXPECT_EQ (readPreferences (older[2])[PluginSettings::editorHeight], "500");
+}
+
+// Until the current file is written, the older one is the user's only copy.
+TEST_F (PreferencesTest, AnOlderFileStaysWhenTheCurrentOneCannotBeWritten)
+{
+    const auto older = PluginSettings::olderFiles()[1];
+    writePreferences (older, { { PluginSettings::editorWidth, "777" } });
+    ASSERT_TRUE (PluginSettings::currentFile().getParentDirectory().getParentDirectory().createDirectory());
+    ASSERT_TRUE (PluginSettings::currentFile().getParentDirectory().replaceWithText ("a file where the folder goes"));
+    const auto before = snapshotOutsideTheStore();
+
+    EXPECT_EQ (PluginSettings::getValue (PluginSettings::editorWidth, "642"), "777") << "taken over all the same";
+    EXPECT_EQ (snapshotOutsideTheStore(), before);
+    EXPECT_EQ (readPreferences (older)[PluginSettings::editorWidth], "777");
 }
 
 TEST_F (PreferencesTest, AnEmptyCurrentFileGetsNoDefaults)

@@ -6,7 +6,7 @@
 // acknowledgements page and the About box's web link. On Linux xdg-open gets the path or link as
 // its one argument, with no shell between, so no character of it is interpreted and a document
 // with the execute bit set is opened, not run; and the viewer is never left a zombie of the host.
-// Any thread; it returns once the viewer is on its way.
+// Message thread; it returns once the viewer is on its way.
 namespace DocumentOpener
 {
 // False when nothing was started: an empty path, or no process could be made.

@@ -1,6 +1,7 @@
 #include "SettingsMenu.h"
 
 #include "BundleResources.h"
+#include "DocumentOpener.h"
 #include "JuceEditor.h"
 #include "PluginSettings.h"
 #include "StateXml.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DocumentOpener.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>

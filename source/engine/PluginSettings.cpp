@@ -168,15 +168,21 @@ void PluginSettings::reopen()
         {
             const auto olderFile = fileFor (location.name, location.subFolder);
 
+            // The first location holding anything under that name ends the search; only a
+            // readable plain file there is taken over.
+            if (! olderFile.exists() && ! olderFile.isSymbolicLink())
+                continue;
+
             if (isOlderSettingsFile (olderFile))
             {
                 const juce::PropertiesFile older (olderFile, optionsFor (location.name, location.subFolder));
                 file->addAllPropertiesFrom (older);
-                file->save();
-                removeOlderFile (olderFile);
+                // The older file is the user's only copy until the new one is written.
+                if (file->save())
+                    removeOlderFile (olderFile);
                 migrated = true;
-                break;
             }
+            break;
         }
 
         if (! migrated)

@@ -301,6 +301,8 @@ TEST_F (SettingsMenuTest, WhileAFileDialogIsOpenAnotherLoadOrSaveDoesNothing)
 // cancel closes it for good, so the next command asks again.
 TEST_F (SettingsMenuTest, JucesOwnFileDialogStaysOpenUntilAnsweredOrCancelled)
 {
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "zenity or kdialog would answer instead of JUCE's own dialog";
     close();
     open(); // with the real file dialog
     changeEverything (*plugin);

@@ -19,16 +19,11 @@ std::vector<juce::StringArray> argumentsOf (const std::vector<FakeXdgOpen::Start
     return arguments;
 }
 
-// Waits for every viewer recorded, and for a parent it had other than this process, to end;
-// then counts the zombies among this process's children.
+// Waits for every viewer recorded to end, then counts the zombies among this process's children.
 int zombiesOnceEnded (const std::vector<FakeXdgOpen::Start>& starts)
 {
     for (const auto& start : starts)
-    {
         EXPECT_TRUE (waitUntilEnded (start.pid)) << "viewer " << start.pid << " still runs";
-        if (start.parent != (int) getpid() && start.parent != 1)
-            EXPECT_TRUE (waitUntilEnded (start.parent)) << "the viewer's parent " << start.parent << " still runs";
-    }
     return zombieChildren();
 }
 

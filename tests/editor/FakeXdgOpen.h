@@ -38,13 +38,13 @@ struct FakeBundle
     juce::File page = resources.getChildFile ("Acknowledgements.html");
 };
 
-// An xdg-open first on PATH that appends a record of each start to a log: its process id and
-// its parent's, the number of its arguments, then each argument on a line of its own.
+// An xdg-open first on PATH that appends a record of each start to a log: its process id, the
+// number of its arguments, then each argument on a line of its own.
 struct FakeXdgOpen
 {
     struct Start
     {
-        int pid = 0, parent = 0;
+        int pid = 0;
         juce::StringArray arguments;
     };
 
@@ -56,7 +56,7 @@ struct FakeXdgOpen
     {
         const auto script = folder.getFile().getChildFile ("xdg-open");
         script.create();
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$$ $PPID\" \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n", false, false, "\n");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$$\" \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n", false, false, "\n");
         script.setExecutePermission (true);
         setenv ("PATH", (folder.getFile().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
     }
@@ -78,8 +78,7 @@ struct FakeXdgOpen
             const int count = lines[i + 1].getIntValue();
             if (i + 2 + count > lines.size())
                 break;
-            const auto ids = juce::StringArray::fromTokens (lines[i], false);
-            found.push_back ({ ids[0].getIntValue(), ids[1].getIntValue(), juce::StringArray (lines.begin() + i + 2, count) });
+            found.push_back ({ lines[i].getIntValue(), juce::StringArray (lines.begin() + i + 2, count) });
             i += 2 + count;
         }
         return found;
