@@ -37,11 +37,19 @@ bool EditorWindow::open()
     window->setUsingNativeTitleBar (true);
     window->setContentNonOwned (editor, true);
     window->setTopLeftPosition (40, 40);
+    const auto asked = editor->getLocalBounds();
     window->setVisible (true);
-    if (! XSession::waitUntil ([this] { return pixelAt ({ 1, 1 }) == editorBackground; }))
-        return false;
+
+    // On a busy machine JUCE's embedding can take the size of the plug-in's window before the
+    // plug-in has set it, and the host's window follows; a host then sizes its window to the
+    // view again, as it does when a plug-in asks for a size.
+    const bool shown = XSession::waitUntil ([&] {
+        if (editor->getLocalBounds() != asked)
+            window->setContentComponentSize (asked.getWidth(), asked.getHeight());
+        return editor->getLocalBounds() == asked && pixelAt ({ 1, 1 }) == editorBackground && isDrawnAtItsEdges();
+    });
     settingsButtonColour = pixelAt (settingsButtonEdge());
-    return true;
+    return shown;
 }
 
 // The plug-in paints its view in a window of its own inside the host's, which the host cannot
@@ -58,11 +66,26 @@ juce::Point<int> EditorWindow::settingsButtonEdge() const
     return { editor->getWidth() - 129, 52 };
 }
 
-bool EditorWindow::isDrawnAtItsSize() const
+// The bottom-left corner and the right edge show the background once the view is drawn to its
+// full size.
+bool EditorWindow::isDrawnAtItsEdges() const
 {
     const int w = editor->getWidth(), h = editor->getHeight();
-    return pixelAt ({ 1, h - 2 }) == editorBackground && pixelAt ({ w - 2, h - 20 }) == editorBackground
-        && pixelAt (settingsButtonEdge()) == settingsButtonColour;
+    return pixelAt ({ 1, h - 2 }) == editorBackground && pixelAt ({ w - 2, h - 20 }) == editorBackground;
+}
+
+juce::String EditorWindow::describe() const
+{
+    const int w = editor->getWidth(), h = editor->getHeight();
+    return "editor " + editorBounds().toString() + " at " + toScreen (juce::Point<int>()).toString() + "; bottom-left "
+         + juce::String::toHexString (pixelAt ({ 1, h - 2 })) + ", right edge " + juce::String::toHexString (pixelAt ({ w - 2, h - 20 }))
+         + ", Settings " + juce::String::toHexString (pixelAt (settingsButtonEdge())) + " (drawn at first "
+         + juce::String::toHexString (settingsButtonColour) + ")";
+}
+
+bool EditorWindow::isDrawnAtItsSize() const
+{
+    return isDrawnAtItsEdges() && pixelAt (settingsButtonEdge()) == settingsButtonColour;
 }
 
 void EditorWindow::close()

@@ -26,6 +26,8 @@ public:
     juce::Rectangle<int> editorBounds() const;
     // True once the screen shows the editor laid out and drawn at that size.
     bool isDrawnAtItsSize() const;
+    // The size and the pixels behind isDrawnAtItsSize, for messages.
+    juce::String describe() const;
     juce::Point<int> toScreen (juce::Point<int> editorPosition) const;
     juce::Rectangle<int> toScreen (juce::Rectangle<int> editorArea) const;
 
@@ -46,6 +48,7 @@ private:
     static constexpr juce::uint32 editorBackground = 0xfff8f9fa;
     juce::uint32 pixelAt (juce::Point<int> editorPosition) const;
     juce::Point<int> settingsButtonEdge() const;
+    bool isDrawnAtItsEdges() const;
 
     HostedPlugin hosted;
     double sampleRate;

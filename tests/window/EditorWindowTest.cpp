@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 // The editor as a user meets it: the built bundle in JUCE's VST 3 host, a real window on an X
 // display with a window manager, real mouse events, and screenshots left for people to look at.
 namespace
@@ -11,6 +13,25 @@ const juce::File bundle { CORVELLE_BUNDLE };
 const juce::File screenshots { CORVELLE_SCREENSHOT_DIR };
 
 constexpr int bypassIndex = 0;
+
+// What the screen showed when a check failed, for whoever looks into it.
+struct ScreenshotOnFailure : testing::EmptyTestEventListener
+{
+    juce::String test;
+
+    void OnTestStart (const testing::TestInfo& info) override { test = info.name(); }
+
+    void OnTestPartResult (const testing::TestPartResult& result) override
+    {
+        if (result.failed())
+            XSession::screenshot (screenshots.getChildFile ("failed-" + test + "-" + juce::String (result.line_number()) + ".png"));
+    }
+};
+
+const bool screenshotsOnFailure = [] {
+    testing::UnitTest::GetInstance()->listeners().Append (new ScreenshotOnFailure);
+    return true;
+}();
 
 // The resize corner is the editor's bottom-right 16 x 16 pixels.
 juce::Point<int> resizeCorner (juce::Rectangle<int> editor)
@@ -44,21 +65,21 @@ TEST (EditorWindow, OpensAtTheDefaultSizeThenAtTheSizeTheResizeCornerLeft)
     TempHome home;
     {
         EditorWindow host (bundle);
-        ASSERT_TRUE (host.open());
+        ASSERT_TRUE (host.open()) << host.describe();
         EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 642, 370));
         XSession::screenshot (screenshots.getChildFile ("editor-642x370.png"));
 
-        ASSERT_TRUE (dragCorner (host, { 700, 500 }, { 0, 0, 1024, 590 })) << "the corner stops at the largest size";
+        ASSERT_TRUE (dragCorner (host, { 700, 500 }, { 0, 0, 1024, 590 })) << "the corner stops at the largest size; " << host.describe();
         XSession::screenshot (screenshots.getChildFile ("editor-1024x590.png"));
 
-        ASSERT_TRUE (dragCorner (host, { -800, -600 }, { 0, 0, 600, 345 })) << "the corner stops at the smallest size";
+        ASSERT_TRUE (dragCorner (host, { -800, -600 }, { 0, 0, 600, 345 })) << "the corner stops at the smallest size; " << host.describe();
         XSession::screenshot (screenshots.getChildFile ("editor-600x345.png"));
 
-        ASSERT_TRUE (dragCorner (host, { 100, 50 }, { 0, 0, 700, 395 })) << host.editorBounds().toString();
+        ASSERT_TRUE (dragCorner (host, { 100, 50 }, { 0, 0, 700, 395 })) << host.describe();
     }
     // The size outlives the instance through the preferences store.
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
     EXPECT_EQ (host.editorBounds(), juce::Rectangle<int> (0, 0, 700, 395));
 }
 
@@ -66,7 +87,7 @@ TEST (EditorWindow, FollowsAParameterTheHostSetsWithinATenthOfASecond)
 {
     TempHome home;
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
     const auto button = host.toScreen (bypassButton (host.editorBounds()));
 
     // The button's pixels are read about once a millisecond; the time is taken at the first
@@ -83,6 +104,7 @@ TEST (EditorWindow, FollowsAParameterTheHostSetsWithinATenthOfASecond)
     })) << "the bypass button shows the host's change";
     XSession::screenshot (screenshots.getChildFile ("editor-bypassed.png"));
 
+    std::cout << "the button showed the change after " << shownAfterMs << " ms\n";
     EXPECT_LE (shownAfterMs, 100.0);
 }
 
@@ -94,7 +116,7 @@ TEST (EditorWindow, OpensAndClosesWhileAudioRuns)
     for (int i = 0; i < 20; ++i)
     {
         const int blocksBefore = host.blocksProcessed();
-        ASSERT_TRUE (host.open());
+        ASSERT_TRUE (host.open()) << host.describe();
         host.close();
         EXPECT_TRUE (XSession::waitUntil ([&] { return host.blocksProcessed() > blocksBefore; }))
             << "audio kept running while the editor opened and closed";
@@ -117,7 +139,7 @@ TEST (EditorWindow, ClicksOnABandSwitchAndOnBypassSetTheirParameters)
 {
     TempHome home;
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
 
     host.click (band3Switch);
     EXPECT_TRUE (becomes (host.parameter (enableBand3Index), 1.0f)) << "band 3 switched on";
@@ -133,7 +155,7 @@ TEST (EditorWindow, AWheelStepOnTheGainSliderRaisesTheSelectedBandsGain)
 {
     TempHome home;
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
 
     host.click (band3Selector); // the low cut, selected at first, has no gain
     ASSERT_TRUE (XSession::waitUntil ([&] { return std::abs (host.parameter (selectedBandIndex).getValue() - 2.0f / 6.0f) < 1.0e-6f; }));
@@ -147,7 +169,7 @@ TEST (EditorWindow, AClickOnSettingsOpensItsMenu)
 {
     TempHome home;
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
 
     const auto belowButton = host.toScreen (settingsButton.withY (settingsButton.getBottom() + 2).withHeight (60));
     const auto before = XSession::capture (belowButton);
@@ -169,7 +191,7 @@ TEST (EditorWindow, DraggingABandsHandleUpAndRightRaisesItsFrequencyAndGain)
 {
     TempHome home;
     EditorWindow host (bundle);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
     const float frequencyBefore = host.parameter (freqBand3Index).getValue();
     const float gainBefore = host.parameter (gainBand3Index).getValue();
 
@@ -217,7 +239,7 @@ TEST (EditorWindow, ATourOfTheSizesTheSettingsMenuAndTheAboutBoxWithMusicPlaying
     setGain (host, gainBand3Index, -12.0f);
     setGain (host, gainBand5Index, 6.0f);
     setGain (host, gainBand6Index, -6.0f);
-    ASSERT_TRUE (host.open());
+    ASSERT_TRUE (host.open()) << host.describe();
     ASSERT_EQ (host.editorBounds().getWidth(), 642);
     host.startAudio();
 
@@ -227,7 +249,7 @@ TEST (EditorWindow, ATourOfTheSizesTheSettingsMenuAndTheAboutBoxWithMusicPlaying
     {
         const juce::Rectangle<int> expected { 0, 0, size.first, size.second };
         if (expected != host.editorBounds())
-            EXPECT_TRUE (dragCorner (host, expected.getBottomRight() - host.editorBounds().getBottomRight(), expected));
+            EXPECT_TRUE (dragCorner (host, expected.getBottomRight() - host.editorBounds().getBottomRight(), expected)) << host.describe();
         EXPECT_EQ (host.editorBounds().getWidth(), size.first);
         XSession::moveTo ({ 5, 5 });
         ASSERT_TRUE (host.waitForAudio (1.2)); // the analyzer shows the music

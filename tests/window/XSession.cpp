@@ -22,6 +22,8 @@ void run (const juce::StringArray& command)
         throw std::runtime_error (("cannot start " + command[0]).toStdString());
     if (! process.waitForProcessToFinish (defaultDeadlineMs))
         throw std::runtime_error ((command[0] + " did not finish").toStdString());
+    if (process.getExitCode() != 0)
+        throw std::runtime_error ((command.joinIntoString (" ") + " failed: " + process.readAllProcessOutput()).toStdString());
 }
 
 void xdotool (juce::StringArray arguments)
