@@ -1,6 +1,7 @@
 #include "AboutDialog.h"
 #include "BrevaneLookAndFeel.h"
 #include "BundleResources.h"
+#include "Children.h"
 #include "CommandFixture.h"
 #include "ControlEvents.h"
 #include "FakeXdgOpen.h"
@@ -30,16 +31,6 @@ protected:
         auto made = std::make_unique<JucePlugin>();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         return made;
-    }
-
-    template <typename Child>
-    static std::vector<Child*> children (juce::Component& box)
-    {
-        std::vector<Child*> found;
-        for (auto* child : box.getChildren())
-            if (auto* c = dynamic_cast<Child*> (child))
-                found.push_back (c);
-        return found;
     }
 
     static juce::TextButton& acknowledgementsButton (AboutDialog& box) { return *children<juce::TextButton> (box).at (0); }

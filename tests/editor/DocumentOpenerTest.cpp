@@ -2,12 +2,11 @@
 // box's web link reach xdg-open as written, as its one argument, through no shell, and no viewer
 // is left a zombie of the host.
 #include "AboutDialog.h"
+#include "Children.h"
 #include "CommandFixture.h"
 #include "DocumentOpener.h"
 #include "FakeXdgOpen.h"
 #include "SettingsMenu.h"
-
-#include <stdexcept>
 
 namespace
 {
@@ -25,15 +24,6 @@ int zombiesOnceEnded (const std::vector<FakeXdgOpen::Start>& starts)
     for (const auto& start : starts)
         EXPECT_TRUE (waitUntilEnded (start.pid)) << "viewer " << start.pid << " still runs";
     return zombieChildren();
-}
-
-template <typename Child>
-Child& childOf (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-        if (auto* c = dynamic_cast<Child*> (child))
-            return *c;
-    throw std::runtime_error ("no such child");
 }
 } // namespace
 
@@ -86,9 +76,9 @@ TEST_F (DocumentOpenerFromTheEditor, HelpAcknowledgementsAndTheWebLinkReachTheVi
 
     editor->settingsMenu->openHelp (help);
     xdgOpen.waitForStarts (1);
-    box.buttonClicked (&childOf<juce::TextButton> (box));
+    box.buttonClicked (children<juce::TextButton> (box).at (0));
     xdgOpen.waitForStarts (2);
-    childOf<juce::HyperlinkButton> (box).triggerClick();
+    children<juce::HyperlinkButton> (box).at (0)->triggerClick();
     deliverMessages();
     const auto starts = xdgOpen.waitForStarts (3);
 
