@@ -68,14 +68,14 @@ why() { # why WHAT PID LOG CODE
 }
 
 # Starts Xvfb on the first free display from 99 up (away from a desktop's, and from :0, which
-# JUCE tries when DISPLAY is unset). Tests started side by side take turns under a lock, so two
+# JUCE tries when DISPLAY is unset; CORVELLE_FIRST_DISPLAY moves the start, for its own test). Tests started side by side take turns under a lock, so two
 # never pick one number; a server not started by us that holds a number makes Xvfb exit, and the
 # next number is tried.
 start_server() {
   local numbers=0
   exec 9>"${TMPDIR:-/tmp}/corvelle-display-$(id -u).lock"
   flock 9
-  n=99
+  n=${CORVELLE_FIRST_DISPLAY:-99}
   while :; do
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
       n=$((n + 1))
@@ -91,7 +91,7 @@ start_server() {
       break
     fi
     # Taken by a server outside our lock: the next number, a few times at most.
-    if [ $code = 1 ] && grep -q "already active" "$serverlog" && ((++numbers < 20)); then
+    if [ $code = 1 ] && grep -qE "already (active|running)" "$serverlog" && ((++numbers < 20)); then
       n=$((n + 1))
       continue
     fi
