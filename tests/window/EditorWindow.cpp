@@ -43,10 +43,20 @@ bool EditorWindow::open()
     // On a busy machine JUCE's embedding can take the size of the plug-in's window before the
     // plug-in has set it, and the host's window follows; a host then sizes its window to the
     // view again, as it does when a plug-in asks for a size.
+    // The window manager may also move the window once more after it first shows: clicks are
+    // aimed only once it has stayed in place a while.
+    auto lastPlace = toScreen (juce::Point<int>());
+    auto placedAt = juce::Time::getMillisecondCounterHiRes();
     const bool shown = XSession::waitUntil ([&] {
         if (editor->getLocalBounds() != asked)
             window->setContentComponentSize (asked.getWidth(), asked.getHeight());
-        return editor->getLocalBounds() == asked && pixelAt ({ 1, 1 }) == editorBackground && isDrawnAtItsEdges();
+        if (const auto place = toScreen (juce::Point<int>()); place != lastPlace)
+        {
+            lastPlace = place;
+            placedAt = juce::Time::getMillisecondCounterHiRes();
+        }
+        return editor->getLocalBounds() == asked && pixelAt ({ 1, 1 }) == editorBackground && isDrawnAtItsEdges()
+            && juce::Time::getMillisecondCounterHiRes() - placedAt >= 150.0;
     });
     settingsButtonColour = pixelAt (settingsButtonEdge());
     return shown;
@@ -76,6 +86,8 @@ bool EditorWindow::isDrawnAtItsEdges() const
 
 juce::String EditorWindow::describe() const
 {
+    if (editor == nullptr || window->getPeer() == nullptr)
+        return "no editor on screen";
     const int w = editor->getWidth(), h = editor->getHeight();
     return "editor " + editorBounds().toString() + " at " + toScreen (juce::Point<int>()).toString() + "; bottom-left "
          + juce::String::toHexString (pixelAt ({ 1, h - 2 })) + ", right edge " + juce::String::toHexString (pixelAt ({ w - 2, h - 20 }))
