@@ -95,13 +95,18 @@ void click (juce::Point<int> position, int button)
     xdotool (at (position, { "click", juce::String (button) }));
 }
 
+// Step by step, as a hand moves: each step is handled before the next goes out, so a resize the
+// plug-in asks of the host on one step is answered before the next asks again.
 void drag (juce::Point<int> from, juce::Point<int> to, int steps)
 {
-    auto arguments = at (from, { "mousedown", "1" });
+    xdotool (at (from, { "mousedown", "1" }));
     for (int i = 1; i <= steps; ++i)
-        arguments.addArray (at (from + (to - from) * i / steps));
-    arguments.addArray ({ "mouseup", "1" });
-    xdotool (arguments);
+    {
+        settle();
+        xdotool (at (from + (to - from) * i / steps));
+    }
+    settle();
+    xdotool ({ "mouseup", "1" });
 }
 
 void wheel (juce::Point<int> position, bool up)
