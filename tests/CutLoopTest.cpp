@@ -16,15 +16,6 @@ struct Cut
     float gain, freq, bw;
 };
 
-double peak (const Stereo& s)
-{
-    double m = 0.0;
-    for (const auto* channel : { &s.left, &s.right })
-        for (double v : *channel)
-            m = std::isfinite (v) ? std::max (m, std::abs (v)) : std::numeric_limits<double>::infinity();
-    return m;
-}
-
 double energy (const Stereo& s, size_t from, size_t count)
 {
     double e = 0.0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,25 @@ inline Stereo noise (size_t n, unsigned seed = 1, double level = 0.5)
         s.right[i] = dist (generator);
     }
     return s;
+}
+
+inline bool allFinite (const Stereo& s)
+{
+    for (const auto* channel : { &s.left, &s.right })
+        for (double v : *channel)
+            if (! std::isfinite (v))
+                return false;
+    return true;
+}
+
+// The largest magnitude on either channel; infinite when a sample is not finite.
+inline double peak (const Stereo& s)
+{
+    double m = 0.0;
+    for (const auto* channel : { &s.left, &s.right })
+        for (double v : *channel)
+            m = std::isfinite (v) ? std::max (m, std::abs (v)) : std::numeric_limits<double>::infinity();
+    return m;
 }
 
 inline Stereo impulse (size_t n)

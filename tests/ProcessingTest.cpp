@@ -25,15 +25,6 @@ Stereo delayed (const Stereo& in, size_t delay)
     return out;
 }
 
-bool allFinite (const Stereo& s)
-{
-    for (const auto* channel : { &s.left, &s.right })
-        for (double v : *channel)
-            if (! std::isfinite (v))
-                return false;
-    return true;
-}
-
 // The floating-point control state the engine must restore (flush-to-zero and friends).
 unsigned floatingPointMode()
 {
@@ -532,9 +523,9 @@ TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)
         EXPECT_TRUE (allFinite (run (in, (int) in.size()))) << fs << " Hz";
     }
 
-    // Without upsampling the top bands lie beyond Nyquist at 8 kHz; still nothing breaks.
+    // Without upsampling the top bands lie beyond Nyquist at 8 kHz; they act just below it.
     prepare (8000, 0);
-    run (in, (int) in.size());
+    EXPECT_TRUE (allFinite (run (in, (int) in.size()))) << "8000 Hz without upsampling";
 }
 
 // Every parameter automated from another thread while blocks run, with prepares in between:

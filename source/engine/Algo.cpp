@@ -193,6 +193,7 @@ void Algo::prepareLocked()
 
     for (int band = 0; band < numBands; ++band)
         loadFilter (*filters[(size_t) band], *bandCoefficients[(size_t) band]);
+    redesignedWhileIdle.fill (false);
     loadFilter (*feedbackFilter, *feedbackCoefficients);
 }
 

@@ -77,6 +77,7 @@ private:
         int mode = 0;
         bool bypass = false;
         bool analyzer = false;
+        bool hostBypass = false;
         bool anyBandRamping = false;
         const LanePair* taps = nullptr;
     };
@@ -128,7 +129,9 @@ private:
 
     template <typename Sample>
     void processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed);
-    BlockValues startBlock();
+    BlockValues startBlock (bool bypassed);
+    void restartIfRedesigned (int band, bool runs) noexcept;
+    bool designMoved (int band) const noexcept;
     bool isSteady (const BlockValues& block) const noexcept;
     void processSteadyRun (int count, bool bypassed, const BlockValues& block);
     void runSteadyChain (LanePair* lanes, int steps);
@@ -172,6 +175,10 @@ private:
     // writes more sections than the filters have, whatever the parameter does meanwhile.
     std::array<int, numBands> lastSlope {};
     std::array<int, numBands> lastEnable {};
+
+    // The band's design moved while it did not run (switched off, or the host bypassing), so its
+    // filters' states belong to another design.
+    std::array<bool, numBands> redesignedWhileIdle {};
     int lastMode = 0;
     bool lastBypass = false;
 

@@ -1,6 +1,7 @@
 // Digital designs of the seven bands and of the feedback lowpass at the oversampled rate.
 #include "Algo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -10,6 +11,12 @@ constexpr double twoPi = 6.28318530717958;
 const double sqrt2 = std::sqrt (2.0);
 const double butterworthQ = 1.0 / sqrt2;
 constexpr double halfLn2 = 0.34657359027997264;
+
+// Past half the running rate the designs fold back or lose their stability, and a bell's sinh
+// grows without bound as w0 nears pi; at low rates a band set higher acts here instead. Below
+// 0.49 the largest sinh argument stays near 68. The range ends at 20 kHz, so from a running
+// rate of 40.82 kHz up every design is the one asked for.
+constexpr double designLimit = 0.49;
 
 struct Design
 {
@@ -103,7 +110,7 @@ void Algo::updateCoefficients (int band)
             continue;
 
         const auto b = (size_t) j;
-        const double f = frequencySmoothers[b].getNextValue();
+        const double f = std::min (frequencySmoothers[b].getNextValue(), designLimit * rate);
         const double octaves = bandwidthSmoothers[b].getNextValue();
         const int slope = lastSlope[b];
         auto& set = *bandCoefficients[b];

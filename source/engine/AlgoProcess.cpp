@@ -59,7 +59,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
         return;
     }
 
-    const BlockValues block = startBlock();
+    const BlockValues block = startBlock (bypassed);
 
     // Buses are stereo; a buffer with fewer channels reads silence for a missing input channel
     // and drops the output that has no channel.
@@ -126,11 +126,12 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     engineLock.exit();
 }
 
-Algo::BlockValues Algo::startBlock()
+Algo::BlockValues Algo::startBlock (bool bypassed)
 {
     retargetSmoothers();
 
     BlockValues block;
+    block.hostBypass = bypassed;
     block.taps = Decimator::tapPairsFor (upsamplingFactor);
 
     for (int band = 0; band < numBands; ++band)
@@ -149,6 +150,8 @@ Algo::BlockValues Algo::startBlock()
                 enableFade[b] = crossfadeLength;
             lastEnable[b] = enable ? 1 : 0;
         }
+
+        restartIfRedesigned (band, ! bypassed && (bandActive[b] || enable));
 
         if (isInnerBand (band))
             refreshBandWeight (band);
@@ -178,6 +181,29 @@ Algo::BlockValues Algo::startBlock()
     }
 
     return block;
+}
+
+// Old states meeting a new design can ring far above the signal: a band redesigned while it did
+// not run starts from silence when it runs again. One that kept its design goes on as it stood.
+void Algo::restartIfRedesigned (int band, bool runs) noexcept
+{
+    const auto b = (size_t) band;
+    if (! runs || ! redesignedWhileIdle[b])
+        return;
+
+    filters[b]->clearState();
+    previous[b]->clearState();
+    redesignedWhileIdle[b] = false;
+}
+
+// True when the band's designed set differs from what its filters hold.
+bool Algo::designMoved (int band) const noexcept
+{
+    const auto b = (size_t) band;
+    for (int i = 0; i < BrevaneIIRFilter::valuesPerSection; ++i)
+        if (! (filters[b]->getCoefficient (0, i) == bandCoefficients[b]->values[i]))
+            return true;
+    return false;
 }
 
 // The old filters go on from where they stand in the copies while the new ones start from
@@ -261,6 +287,8 @@ Algo::Weights Algo::startInputSample (const BlockValues& block)
         if (block.anyBandRamping && isRamping (band))
         {
             updateCoefficients (band);
+            if ((block.hostBypass || ! bandActive[b]) && designMoved (band))
+                redesignedWhileIdle[b] = true;
             filters[b]->loadAllSections (bandCoefficients[b]->values);
         }
     }
