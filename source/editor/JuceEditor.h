@@ -199,7 +199,6 @@ private:
     void bandSliderMoved (juce::Slider&);
     void abButtonClicked();
     void copyLiveValuesToBothSets();
-    void switchSets (bool toSetA);
     void stepButtonClicked (juce::Button&);
     void showModeMenu();
     void cycleZoom();

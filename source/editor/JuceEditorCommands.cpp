@@ -2,22 +2,12 @@
 
 #include "PluginSettings.h"
 
-#include <cmath>
-
 namespace
 {
-// Every edit goes through here, so neither the engine nor the host ever sees a NaN or a
-// normalised value outside 0..1, whatever a settings set or a message holds.
-void setWithNotification (juce::AudioProcessorParameter& parameter, float normalised)
-{
-    if (std::isfinite (normalised))
-        parameter.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
-}
-
 // A value in the parameter's own units, limited to its range by the normalisation.
 void setPlain (juce::RangedAudioParameter& parameter, float plain)
 {
-    setWithNotification (parameter, parameter.convertTo0to1 (plain));
+    JucePlugin::setWithNotification (parameter, parameter.convertTo0to1 (plain));
 }
 
 void setOnOff (juce::RangedAudioParameter& parameter, bool on) { setPlain (parameter, on ? 1.0f : 0.0f); }
@@ -49,7 +39,7 @@ juce::AudioProcessorParameter& slopeMessageTarget (JucePlugin& p, int band)
 void JuceEditor::sliderValueChanged (juce::Slider* slider)
 {
     if (slider == outputSlider.get())
-        setWithNotification (*plugin().volGainParam, (float) slider->getValue());
+        JucePlugin::setWithNotification (*plugin().volGainParam, (float) slider->getValue());
     else
         bandSliderMoved (*slider);
 }
@@ -83,7 +73,7 @@ void JuceEditor::bandSliderMoved (juce::Slider& slider)
         parameter = p.slopeParams[b];
 
     if (parameter != nullptr)
-        setWithNotification (*parameter, (float) slider.getValue());
+        JucePlugin::setWithNotification (*parameter, (float) slider.getValue());
 }
 
 //==============================================================================
@@ -130,7 +120,7 @@ void JuceEditor::abButtonClicked()
     }
 
     setOnOff (*plugin().abParam, toSetA);
-    switchSets (toSetA);
+    plugin().switchSets (toSetA);
 }
 
 void JuceEditor::copyLiveValuesToBothSets()
@@ -141,22 +131,6 @@ void JuceEditor::copyLiveValuesToBothSets()
         const int i = parameter->getParameterIndex();
         p.abBufferA->set (i, parameter->getValue());
         p.abBufferB->set (i, parameter->getValue());
-    }
-}
-
-// Every parameter but the switch itself is applied, the selected band, zoom and bypass included.
-void JuceEditor::switchSets (bool toSetA)
-{
-    auto& p = plugin();
-    auto& leaving = toSetA ? *p.abBufferB : *p.abBufferA;
-    const auto& entering = toSetA ? *p.abBufferA : *p.abBufferB;
-
-    for (auto* parameter : p.getParameters())
-    {
-        const int i = parameter->getParameterIndex();
-        leaving.set (i, parameter->getValue());
-        if (i != Parameters::enaAB)
-            setWithNotification (*parameter, entering.get (i));
     }
 }
 
@@ -246,7 +220,7 @@ void JuceEditor::actionListenerCallback (const juce::String& message)
     else if (message.startsWith ("set gain"))
         setPlain (*p.gainParams[b], value);
     else if (message.startsWith ("set slope"))
-        setWithNotification (slopeMessageTarget (p, band), value);
+        JucePlugin::setWithNotification (slopeMessageTarget (p, band), value);
 }
 
 //==============================================================================

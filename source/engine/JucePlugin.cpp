@@ -3,6 +3,8 @@
 #include "PluginSettings.h"
 #include "StateXml.h"
 
+#include <cmath>
+
 // The one engine file that knows the editor.
 #include "BrevaneLookAndFeel.h"
 #include "JuceEditor.h"
@@ -180,6 +182,26 @@ void JucePlugin::setStateInformation (const void* data, int sizeInBytes)
 
 std::unique_ptr<juce::XmlElement> JucePlugin::createStateXml() const { return StateXml::create (*this); }
 void JucePlugin::applyStateXml (const juce::XmlElement& state) { StateXml::apply (*this, state); }
+
+void JucePlugin::setWithNotification (juce::AudioProcessorParameter& parameter, float normalised)
+{
+    if (std::isfinite (normalised))
+        parameter.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+}
+
+void JucePlugin::switchSets (bool toSetA)
+{
+    auto& leaving = toSetA ? *abBufferB : *abBufferA;
+    const auto& entering = toSetA ? *abBufferA : *abBufferB;
+
+    for (auto* parameter : getParameters())
+    {
+        const int i = parameter->getParameterIndex();
+        leaving.set (i, parameter->getValue());
+        if (i != Parameters::enaAB)
+            setWithNotification (*parameter, entering.get (i));
+    }
+}
 
 void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
 {

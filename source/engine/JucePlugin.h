@@ -60,6 +60,15 @@ public:
     std::unique_ptr<juce::XmlElement> createStateXml() const;
     void applyStateXml (const juce::XmlElement& state);
 
+    // Every edit goes through here, so neither the engine nor the host ever sees a NaN or a
+    // normalised value outside 0..1, whatever a settings set or a message holds.
+    static void setWithNotification (juce::AudioProcessorParameter& parameter, float normalised);
+
+    // Message thread: what a click on the A/B switch does to the sets. Stores the live values into
+    // the set being left and applies the other set to every parameter but the switch itself, the
+    // selected band, zoom and bypass included.
+    void switchSets (bool toSetA);
+
     // Any thread; never blocks or allocates.
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}

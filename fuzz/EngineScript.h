@@ -1,0 +1,161 @@
+#pragma once
+
+// What a host does to the plug-in's engine, as bytes: prepares, releases, parameter changes and
+// audio blocks. The engine fuzz target plays any bytes as such a script; the seed generator writes
+// the scripts of settings known to have broken the engine.
+#include "JucePlugin.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace EngineScript
+{
+// Parameter indices 0 … 41 are the plug-in's own; this one is the host's bypass, which the host
+// applies by calling processBlockBypassed.
+constexpr int hostBypass = Parameters::count;
+constexpr int numTargets = Parameters::count + 1;
+
+constexpr double maxRate = 768000.0;
+constexpr int maxBlock = 4096;
+
+enum class Signal : uint8_t
+{
+    noise,       // uniform within ±1
+    alternating, // ±1 at half the sample rate
+    constant,    // +1
+    silence,
+    count
+};
+
+enum class Op : uint8_t
+{
+    prepare, // sample rate: 3 bytes, 1 … 768000 Hz; largest block: 2 bytes, 1 … 4096
+    release,
+    set,   // target: 1 byte; normalised value: 2 bytes, 0 … 65535 for 0 … 1
+    block, // samples: 2 bytes, 1 … 4096; signal: 1 byte (bit 0: double precision); seed: 1 byte
+    count
+};
+
+struct Step
+{
+    Op op = Op::release;
+    double rate = 0.0;
+    int samples = 0; // the block's, or the largest block of a prepare
+    int target = 0;
+    float value = 0.0f;
+    Signal signal = Signal::noise;
+    bool doublePrecision = false;
+    uint8_t seed = 0;
+};
+
+// Reads steps from any bytes; missing bytes read as 0, out-of-range values wrap into range.
+class Reader
+{
+public:
+    Reader (const uint8_t* data, size_t size) : bytes (data), end (data + size) {}
+
+    bool next (Step& step)
+    {
+        if (bytes == end)
+            return false;
+
+        step = Step {};
+        step.op = (Op) (take (1) % (uint32_t) Op::count);
+        switch (step.op)
+        {
+            case Op::prepare:
+                step.rate = 1.0 + take (3) % (uint32_t) maxRate;
+                step.samples = 1 + (int) (take (2) % maxBlock);
+                break;
+            case Op::set:
+                step.target = (int) (take (1) % numTargets);
+                step.value = (float) take (2) / 65535.0f;
+                break;
+            case Op::block:
+            {
+                step.samples = 1 + (int) (take (2) % maxBlock);
+                const uint32_t kind = take (1);
+                step.doublePrecision = (kind & 1) != 0;
+                step.signal = (Signal) ((kind >> 1) % (uint32_t) Signal::count);
+                step.seed = (uint8_t) take (1);
+                break;
+            }
+            case Op::release:
+            case Op::count: break;
+        }
+        return true;
+    }
+
+private:
+    uint32_t take (int count)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < count; ++i)
+            v = (v << 8) | (bytes != end ? *bytes++ : 0u);
+        return v;
+    }
+
+    const uint8_t* bytes;
+    const uint8_t* end;
+};
+
+// Writes steps the reader reads back; parameter values in their own units.
+class Writer
+{
+public:
+    explicit Writer (JucePlugin& p) : plugin (p) {}
+
+    Writer& prepare (double rate, int largestBlock = 512)
+    {
+        put ((uint32_t) Op::prepare, 1);
+        put ((uint32_t) rate - 1, 3);
+        put ((uint32_t) largestBlock - 1, 2);
+        return *this;
+    }
+
+    Writer& release()
+    {
+        put ((uint32_t) Op::release, 1);
+        return *this;
+    }
+
+    Writer& set (int target, float value)
+    {
+        float normalised = value;
+        if (target != hostBypass)
+            if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (plugin.getParameters()[target]))
+                normalised = parameter->convertTo0to1 (value);
+
+        put ((uint32_t) Op::set, 1);
+        put ((uint32_t) target, 1);
+        put ((uint32_t) std::lround (normalised * 65535.0f), 2);
+        return *this;
+    }
+
+    // count blocks of white noise.
+    Writer& blocks (int count, int samples = 512)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            put ((uint32_t) Op::block, 1);
+            put ((uint32_t) samples - 1, 2);
+            put ((uint32_t) Signal::noise << 1, 1);
+            put ((uint32_t) i, 1);
+        }
+        return *this;
+    }
+
+    const std::vector<uint8_t>& data() const { return bytes; }
+
+private:
+    void put (uint32_t v, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            bytes.push_back ((uint8_t) (v >> (8 * i)));
+    }
+
+    JucePlugin& plugin;
+    std::vector<uint8_t> bytes;
+};
+} // namespace EngineScript
