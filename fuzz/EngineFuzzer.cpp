@@ -19,6 +19,10 @@ constexpr double headroom = 64.0;
 // Each input gets its own processor; the whole run shares JUCE and a temporary home.
 struct Environment
 {
+    // A first processor makes the process-wide look-and-feel within this constructor, so JUCE's
+    // list of what it deletes at shutdown is made first and outlives this object.
+    Environment() { JucePlugin first; }
+
     juce::ScopedJuceInitialiser_GUI juce;
     TempHome home;
 };
@@ -185,7 +189,7 @@ private:
     bool prepared = false, bypassedByHost = false;
 
     // Keeps one input's run short, whatever it asks for.
-    long samplesLeft = 1 << 17;
+    long samplesLeft = 1 << 16;
 };
 } // namespace
 

@@ -133,15 +133,15 @@ public:
         return *this;
     }
 
-    // count blocks of white noise.
-    Writer& blocks (int count, int samples = 512)
+    // count blocks of a signal, in single precision.
+    Writer& blocks (int count, int samples = 512, Signal signal = Signal::noise)
     {
         for (int i = 0; i < count; ++i)
         {
             put ((uint32_t) Op::block, 1);
             put ((uint32_t) samples - 1, 2);
-            put ((uint32_t) Signal::noise << 1, 1);
-            put ((uint32_t) i, 1);
+            put ((uint32_t) signal << 1, 1);
+            put (nextSeed++, 1);
         }
         return *this;
     }
@@ -157,5 +157,6 @@ private:
 
     JucePlugin& plugin;
     std::vector<uint8_t> bytes;
+    uint8_t nextSeed = 0; // each block its own noise
 };
 } // namespace EngineScript

@@ -45,16 +45,22 @@ int main (int argc, char** argv)
         write ("bells-20k-at-8k-x1", bells.blocks (8));
     }
 
-    // A band moved while it does not run, then running again.
-    write ("low-cut-moved-while-off",
-           script().prepare (48000).set (P::slope (0), 3).set (P::freq (0), 2000).set (P::ena (0), 1).blocks (8)
-               .set (P::ena (0), 0).blocks (2).set (P::freq (0), 16).blocks (4).set (P::ena (0), 1).blocks (16));
-    write ("bell-moved-while-off",
-           script().prepare (48000).set (P::gain (2), 18).set (P::freq (2), 1200).set (P::ena (2), 1).blocks (8)
-               .set (P::ena (2), 0).blocks (2).set (P::freq (2), 30).blocks (4).set (P::ena (2), 1).blocks (16));
-    write ("low-cut-moved-while-host-bypasses",
-           script().prepare (48000).set (P::slope (0), 3).set (P::freq (0), 2000).set (P::ena (0), 1).blocks (8)
-               .set (hostBypass, 1).blocks (2).set (P::freq (0), 16).blocks (4).set (hostBypass, 0).blocks (16));
+    // A band moved while it does not run (switched off, or the host bypassing), then running
+    // again: back and forth a few times, each time from where the band stood.
+    const auto movedWhileIdle = [&] (const char* name, int band, float from, float to, bool byHost) {
+        auto moves = script().prepare (48000).set (P::gain (band), 18).set (P::slope (band), 3).set (P::freq (band), from);
+        moves.set (P::ena (band), 1).blocks (8);
+        const int idle = byHost ? hostBypass : P::ena (band);
+        for (int round = 0; round < 6; ++round)
+        {
+            moves.set (idle, byHost ? 1.0f : 0.0f).blocks (2).set (P::freq (band), round % 2 == 0 ? to : from).blocks (4);
+            moves.set (idle, byHost ? 0.0f : 1.0f).blocks (5 + round, 500 + 7 * round);
+        }
+        write (name, moves);
+    };
+    movedWhileIdle ("low-cut-moved-while-off", 0, 2000, 16, false);
+    movedWhileIdle ("bell-moved-while-off", 2, 1200, 30, false);
+    movedWhileIdle ("low-cut-moved-while-host-bypasses", 0, 2000, 16, true);
 
     // Everything on, the sets switched back and forth at an odd rate.
     {
