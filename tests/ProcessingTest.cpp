@@ -526,6 +526,15 @@ TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)
     // Without upsampling the top bands lie beyond Nyquist at 8 kHz; they act just below it.
     prepare (8000, 0);
     EXPECT_TRUE (allFinite (run (in, (int) in.size()))) << "8000 Hz without upsampling";
+
+    // Rates no host should ask for, at every upsampling setting: every band lies beyond Nyquist.
+    const auto shortIn = slice (in, 0, 4096);
+    for (double fs : { 1.0, 7.0, 100.0, 1000.0, 4000.0 })
+        for (int upsampling = 0; upsampling <= 4; ++upsampling)
+        {
+            prepare (fs, upsampling);
+            EXPECT_TRUE (allFinite (run (shortIn))) << fs << " Hz, upsampling setting " << upsampling;
+        }
 }
 
 // Every parameter automated from another thread while blocks run, with prepares in between:
