@@ -113,3 +113,40 @@ TEST_F (BandSafetyTest, ABandRedesignedWhileItDidNotRunComesBackFromSilence)
             EXPECT_LT (comingBack, 2.0 * settled) << "settled peak " << settled;
         }
 }
+
+// A gain moved while a bell is off leaves its design as it was (the gain only weighs the band's
+// output), so the bell goes on from its states when it runs again: exactly as if the gain had
+// been moved at the moment it came back.
+TEST_F (BandSafetyTest, ABandWhoseDesignStayedGoesOnFromItsStates)
+{
+    for (int upsampling : { 0, 3 })
+    {
+        SCOPED_TRACE (testing::Message() << "x" << (1 << upsampling));
+        auto early = makePlugin();
+        auto late = makePlugin();
+        for (auto* p : { early.get(), late.get() })
+        {
+            setBand (*p, 2, 12.0f, 1000.0f);
+            prepare (*p, 48000, upsampling);
+            run (*p, noise (12000, 51));
+            set (p->enaParams[2], 0.0f);
+            run (*p, noise (2400, 52));
+        }
+
+        set (early->gainParams[2], -9.0f);
+        run (*early, noise (2400, 53));
+        run (*late, noise (2400, 53));
+
+        for (auto* p : { early.get(), late.get() })
+        {
+            if (p == late.get())
+                set (p->gainParams[2], -9.0f);
+            set (p->enaParams[2], 1.0f);
+        }
+
+        const auto in = noise (4800, 54);
+        const auto a = run (*early, in), b = run (*late, in);
+        EXPECT_EQ (a.left, b.left);
+        EXPECT_EQ (a.right, b.right);
+    }
+}

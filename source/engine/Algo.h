@@ -175,12 +175,12 @@ private:
     // writes more sections than the filters have, whatever the parameter does meanwhile.
     std::array<int, numBands> lastSlope {};
     std::array<int, numBands> lastEnable {};
+    int lastMode = 0;
+    bool lastBypass = false;
 
     // The band's design moved while it did not run (switched off, or the host bypassing), so its
     // filters' states belong to another design.
     std::array<bool, numBands> redesignedWhileIdle {};
-    int lastMode = 0;
-    bool lastBypass = false;
 
     std::unique_ptr<BrevaneIIRFilter> feedbackFilter;
     std::array<std::unique_ptr<BrevaneIIRFilter>, numBands> filters;
