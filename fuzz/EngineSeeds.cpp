@@ -71,5 +71,11 @@ int main (int argc, char** argv)
         write ("every-band-at-7-hz", all);
     }
 
+    // Below 50 Hz a smoothing ramp of 20 ms has no steps, and the output gain moved at 1 Hz once
+    // went unheard.
+    write ("output-gain-moved-at-1-hz",
+           script().set (P::gain (5), 18).set (P::ena (5), 1).set (P::volGain, 18).prepare (1, 256).set (P::volGain, -18)
+               .blocks (2, 256, EngineScript::Signal::alternating));
+
     return written ? 0 : 1;
 }

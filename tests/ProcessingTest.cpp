@@ -537,6 +537,44 @@ TEST_F (ProcessingTest, EverySampleRateAndHugeBlocksGiveFiniteOutput)
         }
 }
 
+// Below 50 Hz a ramp of 20 ms has no steps; a change of the output gain or of a frequency still
+// takes effect at the next block instead of waiting for the next prepare: the output is then the
+// one of a processor prepared with the new value.
+TEST_F (ProcessingTest, ChangesTakeEffectAtRatesBelowFiftyHertz)
+{
+    const auto first = noise (64, 61), second = noise (64, 62);
+
+    for (double fs : { 1.0, 7.0, 49.0 })
+    {
+        SCOPED_TRACE (testing::Message() << fs << " Hz");
+        auto changed = makePlugin();
+        auto prepared = makePlugin();
+        for (auto* p : { changed.get(), prepared.get() })
+        {
+            set (p->freqParams[6], 16.0f);
+            set (p->enaParams[6], 1.0f);
+        }
+        set (prepared->volGainParam, -18.0f);
+        for (auto* p : { changed.get(), prepared.get() })
+        {
+            prepare (*p, fs, 0);
+            run (*p, first);
+        }
+
+        set (changed->volGainParam, -18.0f);
+        const auto out = run (*changed, second), expected = run (*prepared, second);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR (out.left[i], expected.left[i], 1e-6 * std::abs (expected.left[i])) << "sample " << i;
+
+        set (changed->freqParams[6], 12000.0f);
+        set (prepared->freqParams[6], 12000.0f);
+        prepare (*prepared, fs, 0);
+        run (*changed, first);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (changed->algo->getBandCoefficients (6).values[i], prepared->algo->getBandCoefficients (6).values[i]) << "value " << i;
+    }
+}
+
 // Every parameter automated from another thread while blocks run, with prepares in between:
 // nothing may crash, read out of bounds or hold the audio thread up.
 TEST_F (ProcessingTest, AutomationOnAnotherThreadWhileAudioRuns)

@@ -2,6 +2,7 @@
 
 #include "JucePlugin.h"
 
+#include <algorithm>
 #include <cmath>
 
 Algo::Algo (JucePlugin& owner) : processor (owner), sampleRate (owner.getSampleRate())
@@ -123,7 +124,10 @@ void Algo::prepareToPlay (double newSampleRate)
     const EngineLock::Scoped lock (engineLock);
     sampleRate = newSampleRate;
 
-    const int rampSteps = (int) std::floor (smoothingTime * sampleRate);
+    // A ramp of no steps (below 50 Hz) would make the smoothers jump to a new target, and the
+    // per-sample steps follow only moving smoothers: the change would never be heard. One step
+    // at the least.
+    const int rampSteps = std::max (1, (int) std::floor (smoothingTime * sampleRate));
     const auto atRest = [rampSteps] (auto& smoother, double value) {
         smoother.reset (rampSteps);
         smoother.setCurrentAndTargetValue (value);
