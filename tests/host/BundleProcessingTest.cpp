@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // The built bundle processing audio inside JUCE's VST 3 host, as a DAW runs it.
@@ -15,6 +16,9 @@ constexpr int blockSize = 512;
 // Parameter indices as the host sees them.
 constexpr int upsamplingIndex = 40;
 constexpr int bellGainIndex = 5, bellFreqIndex = 12, bellEnableIndex = 33;
+constexpr int lowCutFreqIndex = 9, lowCutSlopeIndex = 23, lowCutEnableIndex = 30, highCutEnableIndex = 36;
+
+float normalisedFrequency (double hz) { return (float) (std::log10 (hz / 16.0) / 3.09691); }
 
 struct BundleProcessingTest : testing::Test
 {
@@ -46,11 +50,34 @@ struct BundleProcessingTest : testing::Test
         hosted.instance->processBlock (buffer, midi);
     }
 
-    void reprepare()
+    void reprepare (double rate = sampleRate)
     {
         hosted.instance->releaseResources();
-        hosted.instance->prepareToPlay (sampleRate, blockSize);
+        hosted.instance->prepareToPlay (rate, blockSize);
     }
+
+    // Plays blocks of white noise of peak 0.5 and returns the output's peak; infinite when a
+    // sample is not finite.
+    float peakOfNoise (int blocks)
+    {
+        float peak = 0.0f;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, noise.nextFloat() - 0.5f);
+            hosted.instance->processBlock (buffer, midi);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const float y = buffer.getSample (channel, i);
+                    peak = std::isfinite (y) ? std::max (peak, std::abs (y)) : INFINITY;
+                }
+        }
+        return peak;
+    }
+
+    juce::Random noise { 17 };
 
     // The plug-in announces a new latency through the host's message loop, as in a DAW.
     int latencyOnceAnnounced (int expected)
@@ -137,4 +164,31 @@ TEST_F (BundleProcessingTest, HostBypassGivesTheInputDelayedByTheLatency)
 
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ (out[i], i >= (size_t) latency ? in[i - (size_t) latency] : 0.0f) << "sample " << i;
+}
+
+// Two ways the engine once broke a mix: the high cut switched on at 32 kHz without upsampling
+// (its 18 kHz lay above half the rate: infinite output), and a 48 dB low cut moved from 2 kHz to
+// 16 Hz while the host bypassed the plug-in (a burst far above the signal when the bypass ended).
+TEST_F (BundleProcessingTest, ALowRateAndABandMovedWhileBypassedStayWithinTheSignal)
+{
+    setAndDeliver (upsamplingIndex, 0.0f);
+    reprepare (32000.0);
+    setAndDeliver (highCutEnableIndex, 1.0f);
+    EXPECT_LT (peakOfNoise (40), 1.0f) << "high cut at 32 kHz without upsampling";
+    setAndDeliver (highCutEnableIndex, 0.0f);
+
+    setAndDeliver (upsamplingIndex, 1.0f);
+    reprepare (48000.0);
+    setAndDeliver (lowCutSlopeIndex, 1.0f);
+    setAndDeliver (lowCutFreqIndex, normalisedFrequency (2000.0));
+    setAndDeliver (lowCutEnableIndex, 1.0f);
+    peakOfNoise (20);
+
+    const int bypass = hosted.instance->getBypassParameter()->getParameterIndex();
+    setAndDeliver (bypass, 1.0f);
+    setAndDeliver (lowCutFreqIndex, normalisedFrequency (16.0));
+    peakOfNoise (10);
+    setAndDeliver (bypass, 0.0f);
+    const float comingBack = peakOfNoise (20), settled = peakOfNoise (60);
+    EXPECT_LT (comingBack, 2.0f * settled) << "low cut moved while the host bypassed";
 }
