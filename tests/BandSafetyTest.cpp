@@ -12,10 +12,7 @@ using BandSafetyTest = EngineFixture;
 // Mean power over both channels from a sample on, past the filters' start.
 double powerFrom (const Stereo& s, size_t from)
 {
-    double sum = 0.0;
-    for (size_t i = from; i < s.size(); ++i)
-        sum += s.left[i] * s.left[i] + s.right[i] * s.right[i];
-    return sum / (double) (2 * (s.size() - from));
+    return energy (s, from, s.size() - from) / (double) (2 * (s.size() - from));
 }
 
 double decibels (double ratio) { return 10.0 * std::log10 (ratio); }

@@ -16,14 +16,6 @@ struct Cut
     float gain, freq, bw;
 };
 
-double energy (const Stereo& s, size_t from, size_t count)
-{
-    double e = 0.0;
-    for (size_t i = from; i < from + count; ++i)
-        e += s.left[i] * s.left[i] + s.right[i] * s.right[i];
-    return e;
-}
-
 // Drives the model the way the host drives the engine: the same settings, and the same switches
 // at the same input samples, with the crossfade rules (a counter from N down, the weight c/N of
 // the side being left taken before the sample's decrement, no mix once the counter reaches 0).

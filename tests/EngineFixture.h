@@ -70,6 +70,15 @@ inline double peak (const Stereo& s)
     return m;
 }
 
+// The sum of squares of both channels over count samples from a sample on.
+inline double energy (const Stereo& s, size_t from, size_t count)
+{
+    double e = 0.0;
+    for (size_t i = from; i < from + count; ++i)
+        e += s.left[i] * s.left[i] + s.right[i] * s.right[i];
+    return e;
+}
+
 inline Stereo impulse (size_t n)
 {
     Stereo s (n);

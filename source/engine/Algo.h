@@ -77,7 +77,7 @@ private:
         int mode = 0;
         bool bypass = false;
         bool analyzer = false;
-        bool hostBypass = false;
+        bool hostBypass = false; // the host calls processBlockBypassed
         bool anyBandRamping = false;
         const LanePair* taps = nullptr;
     };
@@ -133,10 +133,10 @@ private:
     void restartIfRedesigned (int band, bool runs) noexcept;
     bool designMoved (int band) const noexcept;
     bool isSteady (const BlockValues& block) const noexcept;
-    void processSteadyRun (int count, bool bypassed, const BlockValues& block);
+    void processSteadyRun (int count, const BlockValues& block);
     void runSteadyChain (LanePair* lanes, int steps);
     void changeSlope (int band, int slope);
-    void processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output);
+    void processInputSample (LanePair input, const BlockValues& block, LanePair& output);
     Weights startInputSample (const BlockValues& block);
     LanePair runChain (LanePair x, const Weights& w);
     LanePair bandChain (LanePair p, const Weights& w);

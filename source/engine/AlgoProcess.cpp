@@ -104,7 +104,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
         {
             LanePair in;
             gather (i, &in, 1);
-            processInputSample (in, bypassed, block, runOutput[(size_t) (i - start)]);
+            processInputSample (in, block, runOutput[(size_t) (i - start)]);
         }
         emit (start, runOutput.data(), i - start);
     }
@@ -113,7 +113,7 @@ void Algo::processBlock (juce::AudioBuffer<Sample>& buffer, bool bypassed)
     {
         const int count = std::min (numSamples - i, runSteps / upsamplingFactor);
         gather (i, runInput.data(), count);
-        processSteadyRun (count, bypassed, block);
+        processSteadyRun (count, block);
         emit (i, runOutput.data(), count);
         i += count;
     }
@@ -302,8 +302,9 @@ Algo::Weights Algo::startInputSample (const BlockValues& block)
     return w;
 }
 
-void Algo::processInputSample (LanePair input, bool bypassed, const BlockValues& block, LanePair& output)
+void Algo::processInputSample (LanePair input, const BlockValues& block, LanePair& output)
 {
+    const bool bypassed = block.hostBypass;
     const Weights w = startInputSample (block);
     LanePair wet {}, dry {};
 
@@ -364,8 +365,9 @@ bool Algo::isSteady (const BlockValues& block) const noexcept
 // What processInputSample does once nothing switches or ramps, arranged stage by stage over the
 // run: every filter sees the same samples in the same order and each sample takes the same
 // operations, so every result is the same; the decisions that no longer change are taken once.
-void Algo::processSteadyRun (int count, bool bypassed, const BlockValues& block)
+void Algo::processSteadyRun (int count, const BlockValues& block)
 {
+    const bool bypassed = block.hostBypass;
     for (int band = 0; band < numBands; ++band)
         bandActive[(size_t) band] = block.enable[(size_t) band];
     setLaneFlags (block.mode);
