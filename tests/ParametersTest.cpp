@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
 struct ParametersTest : testing::Test
@@ -130,6 +134,110 @@ TEST_F (ParametersTest, ALaterListenerSeesAChangeBeforeTheProcessorQueuesIt)
         ++queuedAfter;
     });
     EXPECT_EQ (queuedAfter, 1);
+}
+
+namespace
+{
+// The value a parameter's code reads (get()), whatever its kind.
+double typedValue (juce::AudioProcessorParameter& p)
+{
+    if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (&p))
+        return f->get();
+    if (auto* i = dynamic_cast<juce::AudioParameterInt*> (&p))
+        return i->get();
+    return dynamic_cast<juce::AudioParameterBool&> (p).get() ? 1.0 : 0.0;
+}
+
+// A plain JUCE parameter of the same kind and range: how every value was taken before.
+std::unique_ptr<juce::RangedAudioParameter> plainTwin (juce::AudioProcessorParameter& p)
+{
+    const juce::ParameterID id { "twin" };
+    if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (&p))
+        return std::make_unique<juce::AudioParameterFloat> (id, "twin", f->range, f->get());
+    if (auto* i = dynamic_cast<juce::AudioParameterInt*> (&p))
+        return std::make_unique<juce::AudioParameterInt> (id, "twin", i->getRange().getStart(), i->getRange().getEnd(), i->get());
+    return std::make_unique<juce::AudioParameterBool> (id, "twin", false);
+}
+
+const float nans[] { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                     std::numeric_limits<float>::signaling_NaN() };
+constexpr float infinity = std::numeric_limits<float>::infinity();
+} // namespace
+
+// A host's NaN (JUCE's VST 3 client hands it on raw, through setValueNotifyingHost) leaves the
+// parameter as it was: the engine, the editor's queue, the sets and the state never see it.
+TEST_F (ParametersTest, ANaNFromTheHostLeavesEveryParameterAsItWas)
+{
+    for (auto* p : plugin->getParameters())
+    {
+        const int index = p->getParameterIndex();
+        p->setValueNotifyingHost (0.7f);
+        plugin->parameterChangeQueue.drain ([] (int, float) {});
+        const float normalised = p->getValue();
+        const double typed = typedValue (*p);
+
+        for (const float nan : nans)
+        {
+            p->setValueNotifyingHost (nan);
+            p->setValue (nan);
+            EXPECT_EQ (p->getValue(), normalised) << "index " << index;
+            EXPECT_EQ (typedValue (*p), typed) << "index " << index;
+        }
+
+        int queued = 0;
+        plugin->parameterChangeQueue.drain ([&] (int, float) { ++queued; });
+        EXPECT_EQ (queued, 0) << "index " << index;
+    }
+}
+
+// Every other value is taken as a plain JUCE parameter takes it; infinities, which JUCE clamps,
+// store an end of the range in a switch too, and the editor is told that end.
+TEST_F (ParametersTest, InfinitiesAndFiniteValuesActAsBefore)
+{
+    const float values[] { 0.0f, 0.37f, 1.0f, 1.5f, -0.5f, 1e30f, infinity, -infinity };
+
+    for (auto* p : plugin->getParameters())
+    {
+        const int index = p->getParameterIndex();
+        const auto twin = plainTwin (*p);
+        const bool isSwitch = p->isBoolean();
+
+        for (const float v : values)
+        {
+            p->setValueNotifyingHost (v);
+            twin->setValueNotifyingHost (v);
+            EXPECT_EQ (typedValue (*p), typedValue (*twin)) << "index " << index << " at " << v;
+
+            const float expected = isSwitch && std::isinf (v) ? (v > 0.0f ? 1.0f : 0.0f) : twin->getValue();
+            EXPECT_EQ (p->getValue(), expected) << "index " << index << " at " << v;
+
+            std::vector<float> queued;
+            plugin->parameterChangeQueue.drain ([&] (int, float value) { queued.push_back (value); });
+            EXPECT_EQ (queued, std::vector<float> { std::isinf (v) ? p->getValue() : v }) << "index " << index << " at " << v;
+        }
+    }
+}
+
+// A host that lets the user type a value asks for its normalised value; a text reading as NaN
+// counts as one without a number, every other text reads as before.
+TEST_F (ParametersTest, TypedTextNeverReadsAsNaN)
+{
+    for (auto* p : plugin->getParameters())
+    {
+        const int index = p->getParameterIndex();
+        const float noNumber = p->getValueForText ("abc");
+
+        for (const char* text : { "nan", "NaN", "-nan", " nan dB", "NAN" })
+        {
+            const float v = p->getValueForText (text);
+            EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << "index " << index << " reads \"" << text << "\" as " << v;
+            EXPECT_EQ (v, noNumber) << "index " << index << " \"" << text << "\"";
+        }
+
+        const auto twin = plainTwin (*p);
+        for (const char* text : { "6", "-3.5 dB", "2000 Hz", "1e9", "inf", "-inf", "abc", "on", "" })
+            EXPECT_EQ (p->getValueForText (text), twin->getValueForText (text)) << "index " << index << " \"" << text << "\"";
+    }
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "JucePlugin.h"
 
+#include "FiniteParameter.h"
 #include "PluginSettings.h"
 #include "StateXml.h"
 
@@ -11,6 +12,9 @@
 
 namespace
 {
+using BoolParameter = FiniteParameter<juce::AudioParameterBool>;
+using IntParameter = FiniteParameter<juce::AudioParameterInt>;
+
 int readSize (const char* key, const juce::String& fallback, int minimum, int maximum)
 {
     const int stored = Parameters::parseLeadingInt (PluginSettings::getValue (key, fallback));
@@ -70,7 +74,7 @@ void JucePlugin::createParameters()
 {
     using namespace Parameters;
 
-    bypassParam = add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "fxBypass" }, "Bypass", false));
+    bypassParam = add (std::make_unique<BoolParameter> (juce::ParameterID { "fxBypass" }, "Bypass", false));
     volGainParam = add (makeGain ("fxVolGain", "Output Gain"));
 
     for (int band = 0; band < numBands; ++band)
@@ -83,25 +87,25 @@ void JucePlugin::createParameters()
         bwParams[(size_t) band] = add (makeBW (band));
 
     for (int band = 0; band < numBands; ++band)
-        slopeParams[(size_t) band] = add (std::make_unique<juce::AudioParameterInt> (
+        slopeParams[(size_t) band] = add (std::make_unique<IntParameter> (
             juce::ParameterID { bandID ("fxSlope", band) }, bandName ("Slope C", band), 0, maxSlope, defaultSlope));
 
     for (int band = 0; band < numBands; ++band)
-        enaParams[(size_t) band] = add (std::make_unique<juce::AudioParameterBool> (
+        enaParams[(size_t) band] = add (std::make_unique<BoolParameter> (
             juce::ParameterID { bandID ("fxEna", band) }, bandName ("ENA C", band), false));
 
-    selectedBandParam = add (std::make_unique<juce::AudioParameterInt> (
+    selectedBandParam = add (std::make_unique<IntParameter> (
         juce::ParameterID { "fxSelectedBand" }, "Selected Band", 0, numBands - 1, 0));
-    modeParam = add (std::make_unique<juce::AudioParameterInt> (
+    modeParam = add (std::make_unique<IntParameter> (
         juce::ParameterID { "fxMode" }, "Processing Mode", 0, numModes - 1, 0));
-    abParam = add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "fxEnaAB" }, "AB", false));
+    abParam = add (std::make_unique<BoolParameter> (juce::ParameterID { "fxEnaAB" }, "AB", false));
 
     // Read once per construction; a value outside 0..4 is passed on as read.
     const int upsamplingDefault = parseLeadingInt (PluginSettings::getValue (PluginSettings::defaultUpsampling, "4"));
-    upsamplingParam = add (std::make_unique<juce::AudioParameterInt> (
+    upsamplingParam = add (std::make_unique<IntParameter> (
         juce::ParameterID { "fxUpsampling" }, "Upsampling Factor", 0, automaticUpsampling, upsamplingDefault));
 
-    resolParam = add (std::make_unique<juce::AudioParameterInt> (
+    resolParam = add (std::make_unique<IntParameter> (
         juce::ParameterID { "fxResol" }, "FFT Resolution", 0, 4, defaultResol));
 }
 
@@ -203,9 +207,14 @@ void JucePlugin::switchSets (bool toSetA)
     }
 }
 
+// JUCE hands on the value it was given: a NaN left the parameter as it was, and an infinity
+// stored an end of the range, which the editor must see.
 void JucePlugin::parameterValueChanged (int parameterIndex, float newValue)
 {
-    parameterChangeQueue.push (parameterIndex, newValue);
+    if (std::isnan (newValue))
+        return;
+
+    parameterChangeQueue.push (parameterIndex, std::isinf (newValue) ? getParameters()[parameterIndex]->getValue() : newValue);
 }
 
 // The engine's note that a new analysis block is ready: the open editor's Graph takes its

@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "FiniteParameter.h"
+
 #include <climits>
 #include <cmath>
 
@@ -12,6 +14,22 @@ constexpr float freqDecades = 3.09691f;
 
 constexpr float defaultFreqs[numBands] { 16.0f, 80.0f, 250.0f, 2000.0f, 7200.0f, 12500.0f, 18000.0f };
 constexpr int freqIDNumbers[numBands] { 0, 1, 2, 3, 4, 5, 7 };
+
+// JUCE's reading of a typed number, except that a text reading as NaN ("nan", "-nan") counts as
+// one without a number, as "abc" does.
+float readTypedNumber (const juce::String& text)
+{
+    const float value = text.getFloatValue();
+    return std::isnan (value) ? 0.0f : value;
+}
+
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name,
+                                                      juce::NormalisableRange<float> range, float defaultValue)
+{
+    return std::make_unique<FiniteParameter<juce::AudioParameterFloat>> (
+        juce::ParameterID { id }, name, std::move (range), defaultValue,
+        juce::AudioParameterFloatAttributes().withValueFromStringFunction (readTypedNumber));
+}
 } // namespace
 
 float gainFromNormalised (float start, float end, float v) { return (end - start) * v - end; }
@@ -34,24 +52,19 @@ float defaultFreq (int band) { return defaultFreqs[band]; }
 
 std::unique_ptr<juce::AudioParameterFloat> makeGain (const juce::String& id, const juce::String& name)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id }, name,
-        juce::NormalisableRange<float> (minGain, maxGain, gainFromNormalised, gainToNormalised), 0.0f);
+    return makeFloat (id, name, { minGain, maxGain, gainFromNormalised, gainToNormalised }, 0.0f);
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFreq (int band)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { freqID (band) }, bandName ("Freq C", band),
-        juce::NormalisableRange<float> (minFreq, maxFreq, freqFromNormalised, freqToNormalised),
-        defaultFreq (band));
+    return makeFloat (freqID (band), bandName ("Freq C", band),
+                      { minFreq, maxFreq, freqFromNormalised, freqToNormalised }, defaultFreq (band));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeBW (int band)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { bandID ("fxBW", band) }, bandName ("BW C", band),
-        juce::NormalisableRange<float> (minBW, maxBW, bwFromNormalised, bwToNormalised), defaultBW);
+    return makeFloat (bandID ("fxBW", band), bandName ("BW C", band),
+                      { minBW, maxBW, bwFromNormalised, bwToNormalised }, defaultBW);
 }
 
 int parseLeadingInt (const juce::String& text)
