@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
 
 // The built bundle processing audio inside JUCE's VST 3 host, as a DAW runs it.
 namespace
@@ -192,3 +196,121 @@ TEST_F (BundleProcessingTest, ALowRateAndABandMovedWhileBypassedStayWithinTheSig
     const float comingBack = peakOfNoise (20), settled = peakOfNoise (60);
     EXPECT_LT (comingBack, 2.0f * settled) << "low cut moved while the host bypassed";
 }
+
+// A host that lets the user type a value asks the plug-in for its normalised value.
+TEST_F (BundleProcessingTest, NoTypedTextReadsAsNaN)
+{
+    for (int index = 0; index < 42; ++index)
+    {
+        const float noNumber = parameter (index).getValueForText ("abc");
+        for (const char* text : { "nan", "NaN", "-nan" })
+        {
+            const float v = parameter (index).getValueForText (text);
+            EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << "index " << index << " reads \"" << text << "\" as " << v;
+            EXPECT_EQ (v, noNumber) << "index " << index << " \"" << text << "\"";
+        }
+    }
+}
+
+namespace
+{
+// Two instances of the bundle fed the same noise; one of them also receives what a host should
+// never send.
+// The setting that runs and receives the NaN, and a finite value the host sends to both later.
+struct HostMove
+{
+    int index;
+    float later;
+};
+
+struct BundleHostValueTest : testing::TestWithParam<HostMove>
+{
+    static constexpr double rate = 48000.0;
+    TempHome home;
+    HostedPlugin hosted[2] { HostedPlugin::load (bundle, rate, blockSize), HostedPlugin::load (bundle, rate, blockSize) };
+    juce::AudioBuffer<float> buffers[2] { { 2, blockSize }, { 2, blockSize } };
+    juce::MidiBuffer midi;
+    juce::Random noise { 5 };
+
+    void SetUp() override
+    {
+        for (auto& h : hosted)
+        {
+            ASSERT_NE (h.instance, nullptr) << h.error;
+            h.instance->enableAllBuses();
+            h.instance->prepareToPlay (rate, blockSize);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto& h : hosted)
+            if (h.instance != nullptr)
+                h.instance->releaseResources();
+    }
+
+    juce::AudioProcessorParameter& parameter (int instance, int index) { return *hosted[instance].instance->getParameters()[index]; }
+
+    void setBoth (int index, float normalised)
+    {
+        parameter (0, index).setValue (normalised);
+        parameter (1, index).setValue (normalised);
+    }
+
+    // Plays white noise of peak 0.5 through both; returns the first block whose outputs differ
+    // in any bit, or -1, and the larger output peak.
+    std::pair<int, float> playAndCompare (int blocks)
+    {
+        float peak = 0.0f;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffers[0].setSample (channel, i, noise.nextFloat() - 0.5f);
+            buffers[1].makeCopyOf (buffers[0]);
+
+            for (int k = 0; k < 2; ++k)
+                hosted[k].instance->processBlock (buffers[k], midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                if (std::memcmp (buffers[0].getReadPointer (channel), buffers[1].getReadPointer (channel), sizeof (float) * blockSize) != 0)
+                    return { block, peak };
+                for (int i = 0; i < blockSize; ++i)
+                    peak = std::max (peak, std::abs (buffers[0].getSample (channel, i)));
+            }
+        }
+        return { -1, peak };
+    }
+};
+} // namespace
+
+// A NaN reaches the plug-in as a parameter change in process and through setParamNormalized,
+// while white noise runs through the low cut, a +10.8 dB bell and the high cut at 48 kHz. It once
+// made every sample from then on inf or NaN (gains, frequencies, bandwidth), or dropped an
+// integer or a switch to its lowest value.
+TEST_P (BundleHostValueTest, ANaNFromTheHostLeavesTheSoundAsItWas)
+{
+    const auto [index, later] = GetParam();
+    setBoth (30, 1.0f);
+    setBoth (5, (10.8f + 18.0f) / 36.0f);
+    setBoth (33, 1.0f);
+    setBoth (36, 1.0f);
+    ASSERT_EQ (playAndCompare (8).first, -1);
+
+    parameter (1, index).setValue (std::numeric_limits<float>::quiet_NaN());
+    const auto [differs, peak] = playAndCompare (24);
+    EXPECT_EQ (differs, -1) << "the output changed";
+    EXPECT_GT (peak, 0.1f);
+
+    setBoth (index, later);
+    EXPECT_EQ (playAndCompare (8).first, -1) << "a value set after the NaN";
+}
+
+// Band 4's frequency, gain and bandwidth, the high cut's frequency, the output gain, the high
+// cut's slope and its switch.
+INSTANTIATE_TEST_SUITE_P (SevenSettings, BundleHostValueTest,
+                          testing::Values (HostMove { 12, 0.6f }, HostMove { 5, 0.3f }, HostMove { 19, 0.6f },
+                                           HostMove { 15, 0.8f }, HostMove { 1, 0.45f }, HostMove { 29, 1.0f },
+                                           HostMove { 36, 0.0f }),
+                          [] (const testing::TestParamInfo<HostMove>& info) { return "index" + std::to_string (info.param.index); });
