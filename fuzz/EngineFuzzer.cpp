@@ -77,7 +77,8 @@ public:
                 plugin.releaseResources();
                 prepared = false;
                 break;
-            case EngineScript::Op::set: set (step.target, step.value); break;
+            case EngineScript::Op::set: set (step.target, step.value, false); break;
+            case EngineScript::Op::hostSet: set (step.target, step.value, true); break;
             case EngineScript::Op::block:
                 if (prepared && samplesLeft > 0)
                 {
@@ -105,11 +106,25 @@ private:
         gain.atRest (linearGain());
     }
 
-    void set (int target, float value)
+    // From the editor, or from the host as JUCE's VST 3 client hands its value on: raw, and only
+    // when it differs from the parameter's. A NaN from the host must leave the parameter as it was.
+    void set (int target, float value, bool fromHost)
     {
+        // JUCE's own switch, which bypasses from 0.5 up.
         if (target == EngineScript::hostBypass)
         {
             bypassedByHost = value >= 0.5f;
+            return;
+        }
+
+        auto& parameter = *plugin.getParameters()[target];
+        if (fromHost)
+        {
+            const float before = parameter.getValue();
+            if (before != value)
+                parameter.setValueNotifyingHost (value);
+            if (! std::isfinite (parameter.getValue()) || (std::isnan (value) && parameter.getValue() != before))
+                failParameter (target, value, before, parameter.getValue());
             return;
         }
 
@@ -117,7 +132,7 @@ private:
         if (target == Parameters::enaAB && (value >= 0.5f) != plugin.abParam->get())
             plugin.switchSets (value >= 0.5f);
 
-        JucePlugin::setWithNotification (*plugin.getParameters()[target], value);
+        JucePlugin::setWithNotification (parameter, value);
     }
 
     double linearGain() const { return std::pow (10.0, plugin.volGainParam->get() / 20.0); }
@@ -177,6 +192,12 @@ private:
         std::fprintf (stderr,
                       "output %g on channel %d at sample %d of a block of %d: limit %g (%g Hz, x%d, host bypass %d)\n",
                       y, channel, i, n, gain.limit(), sampleRate, plugin.algo->getUpsamplingFactor(), (int) bypassedByHost);
+        std::abort();
+    }
+
+    [[noreturn]] static void failParameter (int target, float sent, float before, float after)
+    {
+        std::fprintf (stderr, "parameter %d sent %g by the host: %g before, %g after\n", target, sent, before, after);
         std::abort();
     }
 

@@ -5,8 +5,11 @@
 // the scripts of settings known to have broken the engine.
 #include "JucePlugin.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace EngineScript
@@ -32,8 +35,23 @@ enum class Op : uint8_t
 {
     prepare, // sample rate: 3 bytes, 1 … 768000 Hz; largest block: 2 bytes, 1 … 4096
     release,
-    set,   // target: 1 byte; normalised value: 2 bytes, 0 … 65535 for 0 … 1
+    set,   // as the editor sets: target: 1 byte; normalised value: 2 bytes, 0 … 65535 for 0 … 1
     block, // samples: 2 bytes, 1 … 4096; signal: 1 byte (bit 0: double precision); seed: 1 byte
+    // A value as a host sends it, which JUCE's VST 3 client hands on raw. Target: 1 byte; kind:
+    // 1 byte; 4 bytes: NaN, +inf, -inf, 0 … 1 from the low 2 bytes, or the 4 bytes as a float
+    // (any value outside 0 … 1, and NaNs of every payload, among them).
+    hostSet,
+    count
+};
+
+// The kind byte of a host's value.
+enum class HostValue : uint8_t
+{
+    notANumber,
+    plusInfinity,
+    minusInfinity,
+    unitRange,
+    anyFloat,
     count
 };
 
@@ -72,6 +90,13 @@ public:
                 step.target = (int) (take (1) % numTargets);
                 step.value = (float) take (2) / 65535.0f;
                 break;
+            case Op::hostSet:
+            {
+                step.target = (int) (take (1) % numTargets);
+                const uint32_t kind = take (1);
+                step.value = hostValue (kind, take (4));
+                break;
+            }
             case Op::block:
             {
                 step.samples = 1 + (int) (take (2) % maxBlock);
@@ -88,6 +113,22 @@ public:
     }
 
 private:
+    static float hostValue (uint32_t kind, uint32_t bits)
+    {
+        switch ((HostValue) (kind % (uint32_t) HostValue::count))
+        {
+            case HostValue::notANumber: return std::numeric_limits<float>::quiet_NaN();
+            case HostValue::plusInfinity: return std::numeric_limits<float>::infinity();
+            case HostValue::minusInfinity: return -std::numeric_limits<float>::infinity();
+            case HostValue::unitRange: return (float) (bits & 0xffffu) / 65535.0f;
+            case HostValue::anyFloat:
+            case HostValue::count: break;
+        }
+        float value;
+        std::memcpy (&value, &bits, sizeof value);
+        return value;
+    }
+
     uint32_t take (int count)
     {
         uint32_t v = 0;
@@ -130,6 +171,24 @@ public:
         put ((uint32_t) Op::set, 1);
         put ((uint32_t) target, 1);
         put ((uint32_t) std::lround (normalised * 65535.0f), 2);
+        return *this;
+    }
+
+    // A normalised value as a host sends it, NaN and infinities included.
+    Writer& hostSet (int target, float normalised)
+    {
+        put ((uint32_t) Op::hostSet, 1);
+        put ((uint32_t) target, 1);
+        HostValue kind = HostValue::anyFloat;
+        if (std::isnan (normalised))
+            kind = HostValue::notANumber;
+        else if (std::isinf (normalised))
+            kind = normalised > 0.0f ? HostValue::plusInfinity : HostValue::minusInfinity;
+        put ((uint32_t) kind, 1);
+
+        uint32_t bits;
+        std::memcpy (&bits, &normalised, sizeof bits);
+        put (bits, 4);
         return *this;
     }
 

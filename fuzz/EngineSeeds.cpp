@@ -1,9 +1,12 @@
 // Writes the scripts the engine fuzz target starts from into the folder given: settings that once
-// made the engine emit NaN, infinities or bursts.
+// made the engine emit NaN, infinities or bursts, and values a host should never send.
 #include "EngineScript.h"
 #include "TempHome.h"
 
+#include <cmath>
 #include <iostream>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -76,6 +79,20 @@ int main (int argc, char** argv)
     write ("output-gain-moved-at-1-hz",
            script().set (P::gain (5), 18).set (P::ena (5), 1).set (P::volGain, 18).prepare (1, 256).set (P::volGain, -18)
                .blocks (2, 256, EngineScript::Signal::alternating));
+
+    // What a host should never send, while noise runs through the low cut, a +10.8 dB bell and
+    // the high cut at 48 kHz: a NaN once made the output inf or NaN, or dropped a slope or a
+    // switch to its lowest value.
+    const auto running = [&] {
+        return script().prepare (48000).set (P::ena (0), 1).set (P::gain (3), 10.8f).set (P::ena (3), 1).set (P::ena (6), 1).blocks (4);
+    };
+    for (int target : { P::freq (3), P::gain (3), P::bw (3), P::freq (6), P::volGain, P::slope (6), P::ena (6) })
+        write (("host-nan-" + std::to_string (target)).c_str(), running().hostSet (target, NAN).blocks (8));
+
+    const float inf = std::numeric_limits<float>::infinity();
+    write ("host-values-out-of-range",
+           running().hostSet (P::ena (6), inf).blocks (2).hostSet (P::gain (3), 1.5f).hostSet (P::volGain, -inf).blocks (2)
+               .hostSet (hostBypass, NAN).hostSet (P::slope (6), -0.5f).hostSet (P::freq (3), 1e30f).blocks (4));
 
     return written ? 0 : 1;
 }
