@@ -7,7 +7,7 @@
 #include <type_traits>
 
 // The stored value of JUCE's float, integer and switch parameters. JUCE keeps it private, and
-// setValue, the one way in, stores whatever a host hands it.
+// setValue, the one way in, stores whatever its clamping lets through, NaN included.
 namespace ParameterStore
 {
 std::atomic<float>& of (juce::AudioParameterFloat&);
@@ -18,7 +18,7 @@ std::atomic<float>& of (juce::AudioParameterBool&);
 // A JUCE parameter that a NaN leaves as it was. JUCE's clamping to 0..1 lets NaN through, and
 // the engine would design with it; a host may send one (through its VST 3 client, which calls
 // setValueNotifyingHost with the raw value). Infinities act as the end of the range they point
-// to, as JUCE's clamping makes them, and every finite value is stored as JUCE stores it.
+// to, as JUCE's clamping makes them act, and every finite value is stored as JUCE stores it.
 // Any thread; never blocks or allocates.
 template <typename Param>
 class FiniteParameter final : public Param
@@ -40,5 +40,7 @@ private:
             ParameterStore::of (*this) = normalised;
         else
             ParameterStore::of (*this) = this->convertFrom0to1 (normalised);
+
+        this->valueChanged (this->get());
     }
 };

@@ -201,8 +201,8 @@ TEST_F (EditorRefreshTest, ANewEditorStartsFromTheParametersNotTheBacklog)
     EXPECT_EQ (queuedChanges(), 0);
 }
 
-// Hosts can set anything. What reaches the value copy and the controls is always a value of the
-// parameter's range: a non-finite value stands for the default, the rest is limited.
+// Whatever the change queue carries, what reaches the value copy and the controls is always a
+// value of the parameter's range: a non-finite value stands for the default, the rest is limited.
 TEST_F (EditorRefreshTest, NonFiniteAndOutOfRangeValuesNeverReachAControl)
 {
     set (selectedBand, 3.0f);
@@ -249,6 +249,7 @@ TEST_F (EditorRefreshTest, NonFiniteAndOutOfRangeValuesNeverReachAControl)
     }
 }
 
+// A NaN sent to a parameter leaves it as it was, here at its default, and a new editor shows that.
 TEST_F (EditorRefreshTest, ANewEditorReadsANonFiniteParameterAsItsDefault)
 {
     close();

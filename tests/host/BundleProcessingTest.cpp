@@ -214,8 +214,6 @@ TEST_F (BundleProcessingTest, NoTypedTextReadsAsNaN)
 
 namespace
 {
-// Two instances of the bundle fed the same noise; one of them also receives what a host should
-// never send.
 // The setting that runs and receives the NaN, and a finite value the host sends to both later.
 struct HostMove
 {
@@ -223,6 +221,8 @@ struct HostMove
     float later;
 };
 
+// Two instances of the bundle fed the same noise; one of them also receives what a host should
+// never send.
 struct BundleHostValueTest : testing::TestWithParam<HostMove>
 {
     static constexpr double rate = 48000.0;
