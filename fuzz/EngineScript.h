@@ -174,17 +174,12 @@ public:
         return *this;
     }
 
-    // A normalised value as a host sends it, NaN and infinities included.
+    // A normalised value as a host sends it, NaN and infinities included: its bits as they are.
     Writer& hostSet (int target, float normalised)
     {
         put ((uint32_t) Op::hostSet, 1);
         put ((uint32_t) target, 1);
-        HostValue kind = HostValue::anyFloat;
-        if (std::isnan (normalised))
-            kind = HostValue::notANumber;
-        else if (std::isinf (normalised))
-            kind = normalised > 0.0f ? HostValue::plusInfinity : HostValue::minusInfinity;
-        put ((uint32_t) kind, 1);
+        put ((uint32_t) HostValue::anyFloat, 1);
 
         uint32_t bits;
         std::memcpy (&bits, &normalised, sizeof bits);
